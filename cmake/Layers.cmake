@@ -1,0 +1,20 @@
+# Each folder of src/ is one static library. Its headers are reachable as
+# "<folder>/Header.h" only by itself and by the targets that link it, so an
+# include against the direction of the layers fails to compile.
+function(tavo_layer name)
+  cmake_parse_arguments(L "" "EXCLUDE" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT APPLE)
+    list(FILTER sources EXCLUDE REGEX "/macos/")
+  endif()
+  if(L_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${L_EXCLUDE}")
+  endif()
+  add_library(tavo_${name} STATIC ${sources})
+  set(include_root ${CMAKE_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${include_root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${name} SYMBOLIC)
+  target_include_directories(tavo_${name} PUBLIC ${include_root})
+  target_link_libraries(tavo_${name} PUBLIC ${L_PUBLIC_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+endfunction()

@@ -1,0 +1,290 @@
+#include "engine/Installer.h"
+
+#include "kit/Dispatch.h"
+#include "kit/ExtendedAttributes.h"
+#include "support/ChannelIdentifier.h"
+#include "support/Log.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+const char* const downloadFailedMessage = "Failed to download Tavo";
+const char* const unarchiveFailedMessage = "Failed to unarchive";
+
+struct FileError {
+    std::string message;
+    std::string description() const { return message; }
+};
+
+FileError fileError(const std::string& what, const std::filesystem::path& path,
+                    const std::error_code& error) {
+    return FileError{what + " " + path.string() + ": " + error.message()};
+}
+
+bool itemExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+} // namespace
+
+Installer::Installer(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
+
+const InstallerLocations& Installer::locations() {
+    std::call_once(locationsOnce_, [this] { locations_ = dependencies_.locations(); });
+    return locations_;
+}
+
+void Installer::setDelegate(InstallerDelegate* delegate) {
+    delegate_ = delegate;
+    delegateLifetime_ = delegate ? delegate->lifetime() : std::weak_ptr<void>();
+}
+
+std::optional<InstallerState> Installer::state() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+std::optional<std::filesystem::path> Installer::installedAppURL() const {
+    std::lock_guard lock(mutex_);
+    return installedAppURL_;
+}
+
+void Installer::setState(InstallerState state) {
+    std::lock_guard lock(mutex_);
+    if (state_ == state) {
+        return;
+    }
+    state_ = state;
+    // Scheduled under the lock, so the delegate hears of the changes in the order
+    // they were made, whichever thread made them.
+    kit::mainAsync(
+        [weak = weak_from_this(), state = std::move(state)] {
+            auto self = weak.lock();
+            if (!self || !self->delegate_ || self->delegateLifetime_.expired()) {
+                return;
+            }
+            self->delegate_->stateDidChange(state);
+        });
+}
+
+void Installer::start(int times) {
+    setState(InstallerState::uninstalled());
+    if (itemExists(locations().archiveURL)) {
+        install();
+    } else {
+        download(times);
+    }
+}
+
+void Installer::pause(std::function<void()> completion) {
+    const auto current = state();
+    if (!current || current->kind() != InstallerState::Kind::downloading) {
+        dependencies_.terminateApplication();
+        return;
+    }
+    if (request_) {
+        request_->cancelProducingResumeData(
+            [weak = weak_from_this(), completion = std::move(completion)](
+                std::optional<kit::ResumeData> data) mutable {
+                if (auto self = weak.lock()) {
+                    self->saveResumeData(data);
+                }
+                kit::mainAsync(std::move(completion));
+            });
+    }
+    setState(InstallerState::paused());
+}
+
+void Installer::continueInstallation() {
+    const auto current = state();
+    if (!current || current->kind() != InstallerState::Kind::pending) {
+        return;
+    }
+    setState(InstallerState::installing());
+    moveToApplications();
+}
+
+bool Installer::launchApp() {
+    const auto app = installedAppURL();
+    return app && dependencies_.launcher->launch(*app);
+}
+
+std::string Installer::addressForAttempt(int times) {
+    const bool primary = times < 3 ? true : times <= 4 ? false : times % 2 == 1;
+    return primary ? locations().downloadURL : locations().alternativeDownloadURL;
+}
+
+void Installer::download(int times) {
+    {
+        std::lock_guard lock(mutex_);
+        installedAppURL_.reset();
+    }
+    setState(InstallerState::downloading(0, 100));
+
+    std::shared_ptr<kit::DownloadTask> task;
+    if (auto resumeData = getResumeData()) {
+        // A resumed download continues from wherever it came from.
+        task = dependencies_.downloads->resume(*resumeData, locations().archiveURL);
+    } else {
+        const std::string address = addressForAttempt(times);
+        task = dependencies_.downloads->download(address, locations().archiveURL);
+        Log::debug("[" + std::to_string(times) + " times] " + address);
+    }
+    request_ = task;
+
+    task->setProgressHandler([weak = weak_from_this(),
+                              weakTask = std::weak_ptr<kit::DownloadTask>(task)](double fraction) {
+        if (auto request = weakTask.lock(); request && request->responseStatus() == 404) {
+            return;
+        }
+        if (auto self = weak.lock()) {
+            self->setState(InstallerState::downloading(fraction * 100, 100));
+        }
+    });
+    task->setCompletionHandler(kit::weakly(
+        shared_from_this(),
+        [](Installer& self, const kit::DownloadOutcome& outcome) { self.downloadDidFinish(outcome); }));
+    task->start();
+}
+
+void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
+    if (outcome.error) {
+        Log::error(*outcome.error);
+        if (outcome.error->isCancellation()) {
+            return;
+        }
+        saveResumeData(outcome.resumeData);
+        dependencies_.reportError("download", outcome.error->description());
+        setState(InstallerState::failed(FailedType::download, downloadFailedMessage));
+        return;
+    }
+    deleteItem(locations().resumeDataURL);
+    if (itemExists(locations().archiveURL)) {
+        install();
+        return;
+    }
+    deleteItem(locations().archiveURL);
+    Log::error("Downloaded Archive is invalid");
+    dependencies_.reportError("download", "Downloaded Archive is invalid");
+    setState(InstallerState::failed(FailedType::download, downloadFailedMessage));
+}
+
+std::optional<kit::ResumeData> Installer::getResumeData() {
+    {
+        std::lock_guard lock(mutex_);
+        if (resumeData_) {
+            return resumeData_;
+        }
+    }
+    const auto& file = locations().resumeDataURL;
+    if (!itemExists(file)) {
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    kit::ResumeData bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        Log::error(FileError{"Could not read " + file.string()});
+        return std::nullopt;
+    }
+    std::lock_guard lock(mutex_);
+    resumeData_ = bytes;
+    return bytes;
+}
+
+void Installer::saveResumeData(const std::optional<kit::ResumeData>& data) {
+    {
+        std::lock_guard lock(mutex_);
+        resumeData_ = data;
+    }
+    const auto& file = locations().resumeDataURL;
+    if (!data) {
+        deleteItem(file);
+        return;
+    }
+    // Written beside the final name and renamed over it, so a crash leaves either
+    // the old record or the new one, never half of one.
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    auto temporary = file;
+    temporary += ".partial";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data->data()),
+                  static_cast<std::streamsize>(data->size()));
+        if (!out.good()) {
+            Log::error(FileError{"Could not write " + temporary.string()});
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        Log::error(fileError("Could not replace", file, error));
+    }
+}
+
+void Installer::install() {
+    setState(InstallerState::installing());
+    kit::globalAsync(kit::weakly(shared_from_this(), [](Installer& self) {
+        self.installInBackground();
+    }));
+}
+
+void Installer::installInBackground() {
+    const auto& where = locations();
+    if (!dependencies_.unarchiver->unarchive(where) || !itemExists(where.appSourceURL)) {
+        setState(InstallerState::failed(FailedType::unarchive, unarchiveFailedMessage));
+        return;
+    }
+    recordChannelIdentifier();
+    moveToApplications();
+}
+
+void Installer::recordChannelIdentifier() {
+    // A missing attribute never stops the installation: it is logged and reported.
+    const std::string identifier = support::channelIdentifier();
+    const kit::Bytes bytes(identifier.begin(), identifier.end());
+    auto written = kit::writeExtendedAttribute(bytes, support::channelAttributeName,
+                                               locations().appSourceURL.string());
+    if (!written) {
+        Log::error("Failed to set Channel ID", written.error());
+        dependencies_.reportError("configure", "Failed to set Channel ID");
+    }
+}
+
+void Installer::moveToApplications() {
+    const MoveOutcome outcome = dependencies_.mover->moveToApplications(locations().appSourceURL);
+    switch (outcome.kind) {
+    case MoveOutcome::Kind::installed:
+        {
+            std::lock_guard lock(mutex_);
+            installedAppURL_ = outcome.installedApp;
+        }
+        setState(InstallerState::installed());
+        break;
+    case MoveOutcome::Kind::pending:
+        setState(InstallerState::pending());
+        break;
+    case MoveOutcome::Kind::failed:
+        setState(InstallerState::failed(FailedType::move, outcome.message));
+        break;
+    }
+}
+
+void Installer::deleteItem(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!itemExists(path)) {
+        return;
+    }
+    std::filesystem::remove_all(path, error);
+    if (error) {
+        Log::error(fileError("Could not remove", path, error));
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/InstallSteps.h"
+#include "engine/InstallerDelegate.h"
+#include "engine/InstallerLocations.h"
+#include "engine/InstallerState.h"
+#include "kit/http/DownloadClient.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// The installation engine: downloads the application archive, unpacks it, moves
+// the application into an Applications folder and launches it, reporting every
+// change of its state to its delegate on the main thread.
+//
+// Public operations are called on the main thread. The unpacking and moving run
+// on one background task; the state is guarded because both threads set it and
+// the application reads it at any time.
+class Installer : public std::enable_shared_from_this<Installer> {
+public:
+    struct Dependencies {
+        std::function<InstallerLocations()> locations;
+        std::shared_ptr<kit::DownloadClient> downloads;
+        std::shared_ptr<Unarchiver> unarchiver;
+        std::shared_ptr<AppMover> mover;
+        std::shared_ptr<AppLauncher> launcher;
+        // Ends the application; called on the main thread.
+        std::function<void()> terminateApplication;
+        // Reports an "install_error" event with its type and message.
+        std::function<void(const std::string& type, const std::string& message)> reportError;
+    };
+
+    // The one engine of the process, built on first use.
+    static Installer& shared();
+
+    explicit Installer(Dependencies dependencies);
+
+    void setDelegate(InstallerDelegate* delegate);
+    std::optional<InstallerState> state() const;
+    std::optional<std::filesystem::path> installedAppURL() const;
+
+    // Starts or restarts the installation. times is the attempt number, from 1;
+    // it chooses the download address.
+    void start(int times);
+    // Stops a running download keeping its resume data, then runs completion on
+    // the main queue. Outside a download it ends the application instead.
+    void pause(std::function<void()> completion);
+    // Leaves pending and tries the move again.
+    void continueInstallation();
+    bool launchApp();
+
+    const InstallerLocations& locations();
+
+private:
+    void setState(InstallerState state);
+    void download(int times);
+    std::string addressForAttempt(int times);
+    void downloadDidFinish(const kit::DownloadOutcome& outcome);
+    std::optional<kit::ResumeData> getResumeData();
+    void saveResumeData(const std::optional<kit::ResumeData>& data);
+    void install();
+    void installInBackground();
+    void recordChannelIdentifier();
+    void moveToApplications();
+    void deleteItem(const std::filesystem::path& path);
+
+    Dependencies dependencies_;
+    std::once_flag locationsOnce_;
+    InstallerLocations locations_;
+
+    mutable std::mutex mutex_;
+    std::optional<InstallerState> state_;
+    std::optional<std::filesystem::path> installedAppURL_;
+    std::optional<kit::ResumeData> resumeData_;
+
+    // Main thread only.
+    InstallerDelegate* delegate_ = nullptr;
+    std::weak_ptr<void> delegateLifetime_;
+    std::shared_ptr<kit::DownloadTask> request_;
+};
+
+} // namespace engine

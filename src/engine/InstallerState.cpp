@@ -1,0 +1,31 @@
+#include "engine/InstallerState.h"
+
+#include "support/Describe.h"
+
+namespace engine {
+
+std::string_view toString(FailedType type) {
+    switch (type) {
+    case FailedType::download: return "download";
+    case FailedType::unarchive: return "unarchive";
+    case FailedType::move: return "move";
+    }
+    return "download";
+}
+
+std::string InstallerState::description() const {
+    switch (kind_) {
+    case Kind::uninstalled: return "uninstalled";
+    case Kind::downloading:
+        return "downloading(progress: " + support::describe(progress_) +
+               ", total: " + support::describe(total_) + ")";
+    case Kind::paused: return "paused";
+    case Kind::installing: return "installing";
+    case Kind::pending: return "pending";
+    case Kind::installed: return "installed";
+    case Kind::failed: return "failed(" + std::string(toString(failedType_)) + ", " + message_ + ")";
+    }
+    return {};
+}
+
+} // namespace engine

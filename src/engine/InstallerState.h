@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class FailedType { download, unarchive, move };
+
+std::string_view toString(FailedType type);
+
+// What the installer is doing; reported to the delegate on every change.
+class InstallerState {
+public:
+    enum class Kind { uninstalled, downloading, paused, installing, pending, installed, failed };
+
+    static InstallerState uninstalled() { return InstallerState(Kind::uninstalled); }
+    static InstallerState downloading(double progress, double total) {
+        InstallerState state(Kind::downloading);
+        state.progress_ = progress;
+        state.total_ = total;
+        return state;
+    }
+    static InstallerState paused() { return InstallerState(Kind::paused); }
+    static InstallerState installing() { return InstallerState(Kind::installing); }
+    static InstallerState pending() { return InstallerState(Kind::pending); }
+    static InstallerState installed() { return InstallerState(Kind::installed); }
+    static InstallerState failed(FailedType type, std::string message) {
+        InstallerState state(Kind::failed);
+        state.failedType_ = type;
+        state.message_ = std::move(message);
+        return state;
+    }
+
+    Kind kind() const { return kind_; }
+    // Percent, 0 to 100, and the total (always 100); zero outside downloading.
+    double progress() const { return progress_; }
+    double total() const { return total_; }
+    // Meaningful when failed.
+    FailedType failedType() const { return failedType_; }
+    const std::string& message() const { return message_; }
+
+    // Equal when of the same kind with equal values; the values of other kinds
+    // are always zero and empty, so a member-wise comparison says just that.
+    friend bool operator==(const InstallerState&, const InstallerState&) = default;
+
+    std::string description() const;
+
+private:
+    explicit InstallerState(Kind kind) : kind_(kind) {}
+
+    Kind kind_;
+    double progress_ = 0;
+    double total_ = 0;
+    FailedType failedType_ = FailedType::download;
+    std::string message_;
+};
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+using ResumeData = std::vector<unsigned char>;
+
+struct DownloadError {
+    // The code of a transfer that was cancelled on request.
+    static constexpr int cancelledCode = -999;
+
+    int code = 0;
+    std::string message;
+
+    bool isCancellation() const { return code == cancelledCode; }
+    std::string description() const { return message; }
+};
+
+struct DownloadOutcome {
+    // Absent on success.
+    std::optional<DownloadError> error;
+    // What a later download can continue from, when the transfer was interrupted.
+    std::optional<ResumeData> resumeData;
+};
+
+// One file transfer. Handlers are registered before start() and are called on the
+// main queue; the task may be released at any time, which cancels nothing.
+class DownloadTask {
+public:
+    virtual ~DownloadTask() = default;
+
+    // fraction: 0 to 1.
+    virtual void setProgressHandler(std::function<void(double fraction)> handler) = 0;
+    virtual void setCompletionHandler(std::function<void(const DownloadOutcome&)> handler) = 0;
+    virtual void start() = 0;
+
+    // The HTTP status of the response received so far.
+    virtual std::optional<int> responseStatus() const = 0;
+
+    // Stops the transfer; the handler gets the resume data (possibly none) on a
+    // thread of the client's choosing. The completion handler then reports a
+    // cancellation.
+    virtual void cancelProducingResumeData(
+        std::function<void(std::optional<ResumeData>)> handler) = 0;
+};
+
+// Downloads files to a destination, creating missing folders and replacing a
+// previous file there.
+class DownloadClient {
+public:
+    virtual ~DownloadClient() = default;
+
+    virtual std::shared_ptr<DownloadTask> download(const std::string& url,
+                                                   const std::filesystem::path& destination) = 0;
+    virtual std::shared_ptr<DownloadTask> resume(const ResumeData& resumeData,
+                                                 const std::filesystem::path& destination) = 0;
+};
+
+} // namespace kit
