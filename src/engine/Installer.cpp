@@ -63,14 +63,13 @@ void Installer::setState(InstallerState state) {
     state_ = state;
     // Scheduled under the lock, so the delegate hears of the changes in the order
     // they were made, whichever thread made them.
-    kit::mainAsync(
-        [weak = weak_from_this(), state = std::move(state)] {
-            auto self = weak.lock();
-            if (!self || !self->delegate_ || self->delegateLifetime_.expired()) {
-                return;
-            }
-            self->delegate_->stateDidChange(state);
-        });
+    kit::mainAsync([weak = weak_from_this(), state = std::move(state)] {
+        auto self = weak.lock();
+        if (!self || !self->delegate_ || self->delegateLifetime_.expired()) {
+            return;
+        }
+        self->delegate_->stateDidChange(state);
+    });
 }
 
 void Installer::start(int times) {
@@ -90,8 +89,8 @@ void Installer::pause(std::function<void()> completion) {
     }
     if (request_) {
         request_->cancelProducingResumeData(
-            [weak = weak_from_this(), completion = std::move(completion)](
-                std::optional<kit::ResumeData> data) mutable {
+            [weak = weak_from_this(),
+             completion = std::move(completion)](std::optional<kit::ResumeData> data) mutable {
                 if (auto self = weak.lock()) {
                     self->saveResumeData(data);
                 }
@@ -147,9 +146,10 @@ void Installer::download(int times) {
             self->setState(InstallerState::downloading(fraction * 100, 100));
         }
     });
-    task->setCompletionHandler(kit::weakly(
-        shared_from_this(),
-        [](Installer& self, const kit::DownloadOutcome& outcome) { self.downloadDidFinish(outcome); }));
+    task->setCompletionHandler(
+        kit::weakly(shared_from_this(), [](Installer& self, const kit::DownloadOutcome& outcome) {
+            self.downloadDidFinish(outcome);
+        }));
     task->start();
 }
 
@@ -230,9 +230,8 @@ void Installer::saveResumeData(const std::optional<kit::ResumeData>& data) {
 
 void Installer::install() {
     setState(InstallerState::installing());
-    kit::globalAsync(kit::weakly(shared_from_this(), [](Installer& self) {
-        self.installInBackground();
-    }));
+    kit::globalAsync(
+        kit::weakly(shared_from_this(), [](Installer& self) { self.installInBackground(); }));
 }
 
 void Installer::installInBackground() {
@@ -260,11 +259,10 @@ void Installer::recordChannelIdentifier() {
 void Installer::moveToApplications() {
     const MoveOutcome outcome = dependencies_.mover->moveToApplications(locations().appSourceURL);
     switch (outcome.kind) {
-    case MoveOutcome::Kind::installed:
-        {
-            std::lock_guard lock(mutex_);
-            installedAppURL_ = outcome.installedApp;
-        }
+    case MoveOutcome::Kind::installed: {
+        std::lock_guard lock(mutex_);
+        installedAppURL_ = outcome.installedApp;
+    }
         setState(InstallerState::installed());
         break;
     case MoveOutcome::Kind::pending:

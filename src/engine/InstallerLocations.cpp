@@ -10,8 +10,7 @@ namespace engine {
 
 InstallerLocations InstallerLocations::make(const std::filesystem::path& directory,
                                             const std::string& downloadHost,
-                                            const std::string& alternativeHost,
-                                            bool appleSilicon) {
+                                            const std::string& alternativeHost, bool appleSilicon) {
     const std::string resourcePath =
         std::string("tavo/basic/mac/") + (appleSilicon ? "apple" : "intel") + "/" + resourceName;
     InstallerLocations locations;

@@ -6,24 +6,33 @@ namespace engine {
 
 std::string_view toString(FailedType type) {
     switch (type) {
-    case FailedType::download: return "download";
-    case FailedType::unarchive: return "unarchive";
-    case FailedType::move: return "move";
+    case FailedType::download:
+        return "download";
+    case FailedType::unarchive:
+        return "unarchive";
+    case FailedType::move:
+        return "move";
     }
     return "download";
 }
 
 std::string InstallerState::description() const {
     switch (kind_) {
-    case Kind::uninstalled: return "uninstalled";
+    case Kind::uninstalled:
+        return "uninstalled";
     case Kind::downloading:
         return "downloading(progress: " + support::describe(progress_) +
                ", total: " + support::describe(total_) + ")";
-    case Kind::paused: return "paused";
-    case Kind::installing: return "installing";
-    case Kind::pending: return "pending";
-    case Kind::installed: return "installed";
-    case Kind::failed: return "failed(" + std::string(toString(failedType_)) + ", " + message_ + ")";
+    case Kind::paused:
+        return "paused";
+    case Kind::installing:
+        return "installing";
+    case Kind::pending:
+        return "pending";
+    case Kind::installed:
+        return "installed";
+    case Kind::failed:
+        return "failed(" + std::string(toString(failedType_)) + ", " + message_ + ")";
     }
     return {};
 }

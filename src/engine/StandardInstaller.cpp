@@ -18,7 +18,8 @@ public:
     class FailingTask final : public kit::DownloadTask {
     public:
         void setProgressHandler(std::function<void(double)>) override {}
-        void setCompletionHandler(std::function<void(const kit::DownloadOutcome&)> handler) override {
+        void
+        setCompletionHandler(std::function<void(const kit::DownloadOutcome&)> handler) override {
             completion_ = std::move(handler);
         }
         void start() override {
@@ -49,8 +50,8 @@ public:
         return false;
     }
     MoveOutcome moveToApplications(const std::filesystem::path&) override {
-        return MoveOutcome{MoveOutcome::Kind::failed, {},
-                           "Failed to move Tavo to Applications Directory"};
+        return MoveOutcome{
+            MoveOutcome::Kind::failed, {}, "Failed to move Tavo to Applications Directory"};
     }
     bool launch(const std::filesystem::path&) override { return false; }
 };
@@ -67,7 +68,8 @@ Installer& Installer::shared() {
         dependencies.mover = steps;
         dependencies.launcher = steps;
         dependencies.terminateApplication = &kit::requestTermination;
-        dependencies.reportError = [](const std::string&, const std::string&) {};
+        dependencies.reportError = [](const std::string&, const std::string&) {
+        };
         return std::make_shared<Installer>(std::move(dependencies));
     }();
     return *instance;

@@ -46,8 +46,8 @@ std::optional<std::string> stringValue(plist_t node) {
 
 bool isBareCharacter(char c) {
     // The characters an unquoted string of the plain-text format may hold.
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           c == '_' || c == '$' || c == '+' || c == '/' || c == ':' || c == '.' || c == '-';
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+           c == '$' || c == '+' || c == '/' || c == ':' || c == '.' || c == '-';
 }
 
 bool isSpace(char c) {
@@ -76,10 +76,18 @@ std::optional<std::string> unquote(std::string_view body) {
                 return std::nullopt;
             }
             switch (body[i]) {
-            case 'n': c = '\n'; break;
-            case 't': c = '\t'; break;
-            case 'r': c = '\r'; break;
-            default: c = body[i]; break;
+            case 'n':
+                c = '\n';
+                break;
+            case 't':
+                c = '\t';
+                break;
+            case 'r':
+                c = '\r';
+                break;
+            default:
+                c = body[i];
+                break;
             }
         }
         value.push_back(c);
@@ -117,7 +125,8 @@ std::optional<std::string> decodePropertyListText(std::string_view bytes) {
 
 std::map<std::string, std::string> readPropertyListTexts(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     std::map<std::string, std::string> texts;
     PlistPtr root = parseStructured(bytes);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {

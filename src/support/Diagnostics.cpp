@@ -74,8 +74,8 @@ std::string fileByteCount(std::uint64_t bytes) {
     if (bytes < 1000) {
         return std::to_string(bytes) + " bytes";
     }
-    constexpr std::array<std::pair<const char*, int>, 6> units{{
-        {"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}}};
+    constexpr std::array<std::pair<const char*, int>, 6> units{
+        {{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}}};
     double value = static_cast<double>(bytes) / 1000.0;
     size_t unit = 0;
     while (unit + 1 < units.size() && std::round(value) >= 1000.0) {
@@ -97,9 +97,9 @@ std::string fileByteCount(std::uint64_t bytes) {
 }
 
 std::string diagnosticsText(const DiagnosticsInput& input) {
-    const std::string architecture =
-        input.machineHardwareName + " (" +
-        (input.isTranslated.value_or(false) ? "Rosetta" : "Native") + ")";
+    const std::string architecture = input.machineHardwareName + " (" +
+                                     (input.isTranslated.value_or(false) ? "Rosetta" : "Native") +
+                                     ")";
     const std::pair<std::string, std::string> rows[] = {
         {"Bundle ID", input.bundleIdentifier},
         {"Channel ID", input.channelIdentifier + (input.isChinaChannel ? " (CN)" : "")},

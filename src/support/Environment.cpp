@@ -80,14 +80,12 @@ Environment gather() {
 }
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 29> languageCodes{{
-    {"zh-Hans", "zh-CN"}, {"zh-Hant", "zh-HK"}, {"en", "en-US"}, {"es", "es-ES"},
-    {"fr", "fr-FR"},      {"de", "de-DE"},      {"ja", "ja-JP"}, {"nl", "nl-NL"},
-    {"it", "it-IT"},      {"pt", "pt-BR"},      {"da", "da-DK"}, {"fi", "fi-FI"},
-    {"nb", "nb-NO"},      {"sv", "sv-SE"},      {"ko", "ko-KR"}, {"ru", "ru-RU"},
-    {"pl", "pl-PL"},      {"tr", "tr-TR"},      {"uk", "uk-UA"}, {"hr", "hr-HR"},
-    {"cs", "cs-CZ"},      {"el", "el-GR"},      {"he", "he-IL"}, {"ro", "ro-RO"},
-    {"sk", "sk-SK"},      {"th", "th-TH"},      {"ca", "ca-ES"}, {"hu", "hu-HU"},
-    {"vi", "vi-VN"},
+    {"zh-Hans", "zh-CN"}, {"zh-Hant", "zh-HK"}, {"en", "en-US"}, {"es", "es-ES"}, {"fr", "fr-FR"},
+    {"de", "de-DE"},      {"ja", "ja-JP"},      {"nl", "nl-NL"}, {"it", "it-IT"}, {"pt", "pt-BR"},
+    {"da", "da-DK"},      {"fi", "fi-FI"},      {"nb", "nb-NO"}, {"sv", "sv-SE"}, {"ko", "ko-KR"},
+    {"ru", "ru-RU"},      {"pl", "pl-PL"},      {"tr", "tr-TR"}, {"uk", "uk-UA"}, {"hr", "hr-HR"},
+    {"cs", "cs-CZ"},      {"el", "el-GR"},      {"he", "he-IL"}, {"ro", "ro-RO"}, {"sk", "sk-SK"},
+    {"th", "th-TH"},      {"ca", "ca-ES"},      {"hu", "hu-HU"}, {"vi", "vi-VN"},
 }};
 
 } // namespace

@@ -32,32 +32,55 @@ template <typename... Items> std::string joined(const Items&... items) {
     return message;
 }
 
-template <Level level, typename... Items> struct Line {
-    explicit Line(const Items&... items, const std::source_location& site) {
-        // The message is built only when it will be written.
-        if (isEnabled()) {
-            write(level, site, joined(items...));
-        }
-    }
+// The first item of a log call. Converting to it records the call site, and it
+// keeps only a reference: the item is described when the line is written.
+class FirstItem {
+public:
+    template <typename T>
+    FirstItem(const T& item, const std::source_location& site = std::source_location::current())
+        : item_(&item),
+          describe_([](const void* p) { return support::describe(*static_cast<const T*>(p)); }),
+          site_(site) {}
+
+    std::string description() const { return describe_(item_); }
+    const std::source_location& site() const { return site_; }
+
+private:
+    const void* item_;
+    std::string (*describe_)(const void*);
+    std::source_location site_;
 };
+
+template <typename... Items> void line(Level level, const FirstItem& first, const Items&... rest) {
+    if (isEnabled()) {
+        write(level, first.site(), joined(first, rest...));
+    }
+}
 
 } // namespace detail
 
-#define TAVO_LOG_LEVEL(name)                                                                       \
-    template <typename... Items> struct name {                                                     \
-        name(const Items&... items,                                                                \
-             const std::source_location& site = std::source_location::current()) {                \
-            detail::Line<Level::name, Items...>(items..., site);                                   \
-        }                                                                                          \
-    };                                                                                             \
-    template <typename... Items> name(const Items&...) -> name<Items...>;
+// For a call on behalf of someone else's call site (a wrapper that captured it).
+template <typename... Items>
+void lineAt(Level level, const std::source_location& site, const Items&... items) {
+    if (detail::isEnabled()) {
+        detail::write(level, site, detail::joined(items...));
+    }
+}
 
-TAVO_LOG_LEVEL(verbose)
-TAVO_LOG_LEVEL(debug)
-TAVO_LOG_LEVEL(info)
-TAVO_LOG_LEVEL(warning)
-TAVO_LOG_LEVEL(error)
-
-#undef TAVO_LOG_LEVEL
+template <typename... Items> void verbose(const detail::FirstItem& first, const Items&... rest) {
+    detail::line(Level::verbose, first, rest...);
+}
+template <typename... Items> void debug(const detail::FirstItem& first, const Items&... rest) {
+    detail::line(Level::debug, first, rest...);
+}
+template <typename... Items> void info(const detail::FirstItem& first, const Items&... rest) {
+    detail::line(Level::info, first, rest...);
+}
+template <typename... Items> void warning(const detail::FirstItem& first, const Items&... rest) {
+    detail::line(Level::warning, first, rest...);
+}
+template <typename... Items> void error(const detail::FirstItem& first, const Items&... rest) {
+    detail::line(Level::error, first, rest...);
+}
 
 } // namespace Log

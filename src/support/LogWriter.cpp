@@ -16,22 +16,32 @@ namespace {
 
 spdlog::level::level_enum spdlogLevel(Log::Level level) {
     switch (level) {
-    case Log::Level::verbose: return spdlog::level::trace;
-    case Log::Level::debug: return spdlog::level::debug;
-    case Log::Level::info: return spdlog::level::info;
-    case Log::Level::warning: return spdlog::level::warn;
-    case Log::Level::error: return spdlog::level::err;
+    case Log::Level::verbose:
+        return spdlog::level::trace;
+    case Log::Level::debug:
+        return spdlog::level::debug;
+    case Log::Level::info:
+        return spdlog::level::info;
+    case Log::Level::warning:
+        return spdlog::level::warn;
+    case Log::Level::error:
+        return spdlog::level::err;
     }
     return spdlog::level::err;
 }
 
 std::string_view levelSymbol(spdlog::level::level_enum level) {
     switch (level) {
-    case spdlog::level::trace: return "\U0001F4AC";
-    case spdlog::level::debug: return "\U0001FAB2";
-    case spdlog::level::info: return "\U0001F4A0";
-    case spdlog::level::warn: return "\u26A0\uFE0F";
-    default: return "\U0001F6A8";
+    case spdlog::level::trace:
+        return "\U0001F4AC";
+    case spdlog::level::debug:
+        return "\U0001FAB2";
+    case spdlog::level::info:
+        return "\U0001F4A0";
+    case spdlog::level::warn:
+        return "\u26A0\uFE0F";
+    default:
+        return "\U0001F6A8";
     }
 }
 
@@ -121,9 +131,9 @@ void LogWriter::write(Log::Level level, const std::source_location& site,
     if (!logger_) {
         return;
     }
-    logger_->log(spdlog::source_loc{site.file_name(), static_cast<int>(site.line()),
-                                    site.function_name()},
-                 spdlogLevel(level), spdlog::string_view_t(message));
+    logger_->log(
+        spdlog::source_loc{site.file_name(), static_cast<int>(site.line()), site.function_name()},
+        spdlogLevel(level), spdlog::string_view_t(message));
 }
 
 std::string LogWriter::fileStem(const char* path) {

@@ -46,8 +46,8 @@ public:
     // Stops the transfer; the handler gets the resume data (possibly none) on a
     // thread of the client's choosing. The completion handler then reports a
     // cancellation.
-    virtual void cancelProducingResumeData(
-        std::function<void(std::optional<ResumeData>)> handler) = 0;
+    virtual void
+    cancelProducingResumeData(std::function<void(std::optional<ResumeData>)> handler) = 0;
 };
 
 // Downloads files to a destination, creating missing folders and replacing a

@@ -1,0 +1,437 @@
+#include "engine/Installer.h"
+#include "kit/ExtendedAttributes.h"
+#include "support/MainQueue.h"
+#include "support/TestFolders.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <thread>
+
+using engine::FailedType;
+using engine::Installer;
+using engine::InstallerLocations;
+using engine::InstallerState;
+using engine::MoveOutcome;
+using testing_support::runMainQueueUntil;
+
+namespace {
+
+// A transfer the test finishes by hand.
+class ScriptedTask final : public kit::DownloadTask {
+public:
+    std::string url;
+    std::optional<kit::ResumeData> resumedFrom;
+    std::filesystem::path destination;
+    std::function<void(double)> progress;
+    std::function<void(const kit::DownloadOutcome&)> completion;
+    std::optional<int> status;
+    bool started = false;
+    std::optional<kit::ResumeData> resumeDataOnCancel;
+
+    void setProgressHandler(std::function<void(double)> handler) override { progress = handler; }
+    void setCompletionHandler(std::function<void(const kit::DownloadOutcome&)> handler) override {
+        completion = handler;
+    }
+    void start() override { started = true; }
+    std::optional<int> responseStatus() const override { return status; }
+    void cancelProducingResumeData(
+        std::function<void(std::optional<kit::ResumeData>)> handler) override {
+        // Like a real client: the resume data comes from another thread, then the
+        // transfer reports its cancellation.
+        std::thread([handler, data = resumeDataOnCancel] { handler(data); }).join();
+        kit::DownloadOutcome cancelled;
+        cancelled.error = kit::DownloadError{kit::DownloadError::cancelledCode, "cancelled"};
+        completion(cancelled);
+    }
+
+    void succeed(const std::string& body) {
+        std::filesystem::create_directories(destination.parent_path());
+        std::ofstream(destination, std::ios::binary) << body;
+        completion({});
+    }
+    void fail(const std::string& message, std::optional<kit::ResumeData> resumeData) {
+        kit::DownloadOutcome outcome;
+        outcome.error = kit::DownloadError{7, message};
+        outcome.resumeData = std::move(resumeData);
+        completion(outcome);
+    }
+};
+
+class ScriptedDownloads final : public kit::DownloadClient {
+public:
+    std::vector<std::shared_ptr<ScriptedTask>> tasks;
+
+    std::shared_ptr<kit::DownloadTask> download(const std::string& url,
+                                                const std::filesystem::path& destination) override {
+        auto task = std::make_shared<ScriptedTask>();
+        task->url = url;
+        task->destination = destination;
+        tasks.push_back(task);
+        return task;
+    }
+    std::shared_ptr<kit::DownloadTask> resume(const kit::ResumeData& data,
+                                              const std::filesystem::path& destination) override {
+        auto task = std::make_shared<ScriptedTask>();
+        task->resumedFrom = data;
+        task->destination = destination;
+        tasks.push_back(task);
+        return task;
+    }
+};
+
+// Unpacking and moving as plain file operations, with outcomes the test picks.
+class FakeSteps final : public engine::Unarchiver,
+                        public engine::AppMover,
+                        public engine::AppLauncher {
+public:
+    std::atomic<bool> unarchiveSucceeds = true;
+    std::atomic<int> moveCalls = 0;
+    std::vector<MoveOutcome::Kind> moveOutcomes; // one per call, the last repeats
+    std::filesystem::path applications;
+    std::atomic<bool> unarchivedOffMainThread = false;
+    std::vector<std::filesystem::path> launched;
+
+    bool unarchive(const InstallerLocations& where) override {
+        unarchivedOffMainThread = QThread::currentThread() != qApp->thread();
+        std::filesystem::remove(where.archiveURL);
+        if (!unarchiveSucceeds) {
+            return false;
+        }
+        std::filesystem::create_directories(where.appSourceURL / "Contents");
+        return true;
+    }
+    MoveOutcome moveToApplications(const std::filesystem::path& app) override {
+        const int call = moveCalls++;
+        const auto kind = moveOutcomes.empty()
+                              ? MoveOutcome::Kind::installed
+                              : moveOutcomes[std::min<size_t>(call, moveOutcomes.size() - 1)];
+        if (kind == MoveOutcome::Kind::installed) {
+            const auto target = applications / "Tavo.app";
+            std::filesystem::rename(app, target);
+            return MoveOutcome{kind, target, {}};
+        }
+        return MoveOutcome{kind, {}, "Failed to move Tavo to Applications Directory"};
+    }
+    bool launch(const std::filesystem::path& app) override {
+        launched.push_back(app);
+        return true;
+    }
+};
+
+class RecordingDelegate final : public engine::InstallerDelegate {
+public:
+    std::vector<InstallerState> states;
+    bool allOnMainThread = true;
+
+    void stateDidChange(const InstallerState& state) override {
+        allOnMainThread = allOnMainThread && QThread::currentThread() == qApp->thread();
+        states.push_back(state);
+    }
+};
+
+class InstallerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root = testing_support::makeTemporaryFolder("installer");
+        steps->applications = root / "Applications";
+        std::filesystem::create_directories(steps->applications);
+        where = InstallerLocations::make(root / "work", "primary.test", "alternative.test", false);
+        installer = makeInstaller();
+        installer->setDelegate(&delegate);
+    }
+
+    std::shared_ptr<Installer> makeInstaller() {
+        Installer::Dependencies dependencies;
+        dependencies.locations = [this] {
+            return where;
+        };
+        dependencies.downloads = downloads;
+        dependencies.unarchiver = steps;
+        dependencies.mover = steps;
+        dependencies.launcher = steps;
+        dependencies.terminateApplication = [this] {
+            ++terminations;
+        };
+        dependencies.reportError = [this](const std::string& type, const std::string& message) {
+            reports.emplace_back(type, message);
+        };
+        return std::make_shared<Installer>(std::move(dependencies));
+    }
+
+    std::shared_ptr<ScriptedTask> lastTask() { return downloads->tasks.back(); }
+
+    bool waitForState(InstallerState::Kind kind) {
+        return runMainQueueUntil(
+            [&] { return !delegate.states.empty() && delegate.states.back().kind() == kind; });
+    }
+
+    std::filesystem::path root;
+    InstallerLocations where;
+    std::shared_ptr<ScriptedDownloads> downloads = std::make_shared<ScriptedDownloads>();
+    std::shared_ptr<FakeSteps> steps = std::make_shared<FakeSteps>();
+    std::shared_ptr<Installer> installer;
+    RecordingDelegate delegate;
+    int terminations = 0;
+    std::vector<std::pair<std::string, std::string>> reports;
+};
+
+} // namespace
+
+TEST_F(InstallerTest, NormalRunReportsEachStateOnceInOrderOnTheMainThread) {
+    installer->start(1);
+    lastTask()->progress(0.25);
+    lastTask()->progress(0.25); // unchanged: no second report
+    lastTask()->progress(0.5);
+    lastTask()->succeed("archive");
+    ASSERT_TRUE(waitForState(InstallerState::Kind::installed));
+
+    const std::vector<InstallerState> expected = {
+        InstallerState::uninstalled(),        InstallerState::downloading(0, 100),
+        InstallerState::downloading(25, 100), InstallerState::downloading(50, 100),
+        InstallerState::installing(),         InstallerState::installed(),
+    };
+    EXPECT_EQ(delegate.states, expected);
+    EXPECT_TRUE(delegate.allOnMainThread);
+    EXPECT_TRUE(steps->unarchivedOffMainThread);
+    EXPECT_EQ(installer->installedAppURL(), steps->applications / "Tavo.app");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(InstallerTest, DelegateHearsOfChangesOnlyAfterTheAssigningCodeMovedOn) {
+    installer->start(1);
+    EXPECT_TRUE(delegate.states.empty());
+    EXPECT_EQ(installer->state(), InstallerState::downloading(0, 100));
+    testing_support::drainMainQueue();
+    EXPECT_EQ(delegate.states.size(), 2u);
+}
+
+TEST_F(InstallerTest, StateEqualityComparesTheAssociatedValues) {
+    EXPECT_EQ(InstallerState::downloading(10, 100), InstallerState::downloading(10, 100));
+    EXPECT_NE(InstallerState::downloading(10, 100), InstallerState::downloading(11, 100));
+    EXPECT_EQ(InstallerState::failed(FailedType::move, "a"),
+              InstallerState::failed(FailedType::move, "a"));
+    EXPECT_NE(InstallerState::failed(FailedType::move, "a"),
+              InstallerState::failed(FailedType::download, "a"));
+    EXPECT_NE(InstallerState::failed(FailedType::move, "a"),
+              InstallerState::failed(FailedType::move, "b"));
+    EXPECT_NE(InstallerState::paused(), InstallerState::pending());
+}
+
+TEST_F(InstallerTest, ExistingArchiveSkipsTheDownload) {
+    std::filesystem::create_directories(where.directory);
+    std::ofstream(where.archiveURL) << "complete archive";
+    installer->start(1);
+    ASSERT_TRUE(waitForState(InstallerState::Kind::installed));
+    EXPECT_TRUE(downloads->tasks.empty());
+    ASSERT_GE(delegate.states.size(), 2u);
+    EXPECT_EQ(delegate.states[0], InstallerState::uninstalled());
+    EXPECT_EQ(delegate.states[1], InstallerState::installing());
+}
+
+TEST_F(InstallerTest, AttemptNumberChoosesTheAddress) {
+    const std::map<int, std::string> expected = {
+        {1, where.downloadURL},
+        {2, where.downloadURL},
+        {3, where.alternativeDownloadURL},
+        {4, where.alternativeDownloadURL},
+        {5, where.downloadURL},
+        {6, where.alternativeDownloadURL},
+        {7, where.downloadURL},
+        {8, where.alternativeDownloadURL},
+    };
+    for (const auto& [times, url] : expected) {
+        installer->start(times);
+        EXPECT_EQ(lastTask()->url, url) << "attempt " << times;
+        EXPECT_TRUE(lastTask()->started);
+        lastTask()->fail("offline", std::nullopt);
+    }
+}
+
+TEST_F(InstallerTest, ResumeDataFileWinsOverTheAttemptNumber) {
+    std::filesystem::create_directories(where.directory);
+    std::ofstream(where.resumeDataURL) << "resume-record";
+    installer->start(3);
+    ASSERT_TRUE(lastTask()->resumedFrom.has_value());
+    EXPECT_EQ(std::string(lastTask()->resumedFrom->begin(), lastTask()->resumedFrom->end()),
+              "resume-record");
+    EXPECT_TRUE(lastTask()->url.empty());
+}
+
+TEST_F(InstallerTest, FailedDownloadKeepsResumeDataReportsAndFails) {
+    installer->start(1);
+    lastTask()->fail("connection reset", kit::ResumeData{'r', '1'});
+    ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
+    EXPECT_EQ(delegate.states.back(),
+              InstallerState::failed(FailedType::download, "Failed to download Tavo"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::make_pair(std::string("download"), std::string("connection reset")));
+    std::ifstream file(where.resumeDataURL);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "r1");
+
+    // The next attempt continues from it.
+    installer->start(2);
+    ASSERT_TRUE(lastTask()->resumedFrom.has_value());
+}
+
+TEST_F(InstallerTest, FailureWithoutResumeDataDeletesTheOldRecord) {
+    std::filesystem::create_directories(where.directory);
+    std::ofstream(where.resumeDataURL) << "stale";
+    installer->start(1);
+    lastTask()->fail("rejected", std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(where.resumeDataURL));
+    installer->start(2);
+    EXPECT_FALSE(lastTask()->resumedFrom.has_value());
+    EXPECT_EQ(lastTask()->url, where.downloadURL);
+}
+
+TEST_F(InstallerTest, SuccessDeletesTheResumeDataFile) {
+    std::filesystem::create_directories(where.directory);
+    std::ofstream(where.resumeDataURL) << "old";
+    installer->start(1);
+    lastTask()->succeed("archive");
+    EXPECT_FALSE(std::filesystem::exists(where.resumeDataURL));
+    ASSERT_TRUE(waitForState(InstallerState::Kind::installed));
+}
+
+TEST_F(InstallerTest, SuccessWithoutArchiveIsAFailedDownload) {
+    installer->start(1);
+    lastTask()->completion({});
+    ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
+    EXPECT_EQ(delegate.states.back(),
+              InstallerState::failed(FailedType::download, "Failed to download Tavo"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].second, "Downloaded Archive is invalid");
+}
+
+TEST_F(InstallerTest, ProgressOfA404ResponseIsIgnored) {
+    installer->start(1);
+    lastTask()->status = 404;
+    lastTask()->progress(0.5);
+    testing_support::drainMainQueue();
+    EXPECT_EQ(installer->state(), InstallerState::downloading(0, 100));
+}
+
+TEST_F(InstallerTest, PauseWhileDownloadingSavesResumeDataThenCompletes) {
+    installer->start(1);
+    lastTask()->resumeDataOnCancel = kit::ResumeData{'p'};
+    bool completed = false;
+    bool resumeDataOnDiskAtCompletion = false;
+    installer->pause([&] {
+        completed = true;
+        resumeDataOnDiskAtCompletion = std::filesystem::exists(where.resumeDataURL);
+    });
+    EXPECT_EQ(installer->state(), InstallerState::paused());
+    EXPECT_FALSE(completed); // always later, on the main queue
+    ASSERT_TRUE(runMainQueueUntil([&] { return completed; }));
+    EXPECT_TRUE(resumeDataOnDiskAtCompletion);
+    EXPECT_EQ(delegate.states.back(), InstallerState::paused());
+    EXPECT_TRUE(reports.empty()); // a cancellation is not an installation error
+    EXPECT_EQ(terminations, 0);
+}
+
+TEST_F(InstallerTest, PauseOutsideADownloadTerminatesWithoutCompletion) {
+    bool completed = false;
+    installer->pause([&] { completed = true; }); // no state yet
+    steps->moveOutcomes = {MoveOutcome::Kind::pending};
+    installer->start(1);
+    lastTask()->succeed("archive");
+    ASSERT_TRUE(waitForState(InstallerState::Kind::pending));
+    installer->pause([&] { completed = true; });
+    testing_support::drainMainQueue();
+    EXPECT_EQ(terminations, 2);
+    EXPECT_FALSE(completed);
+}
+
+TEST_F(InstallerTest, ContinueRepeatsTheMoveOnlyWhenPending) {
+    installer->continueInstallation(); // no state: nothing happens
+    EXPECT_FALSE(installer->state().has_value());
+
+    steps->moveOutcomes = {MoveOutcome::Kind::pending, MoveOutcome::Kind::installed};
+    installer->start(1);
+    lastTask()->succeed("archive");
+    ASSERT_TRUE(waitForState(InstallerState::Kind::pending));
+    installer->continueInstallation();
+    EXPECT_EQ(installer->state(), InstallerState::installed());
+    installer->continueInstallation(); // installed: nothing happens
+    EXPECT_EQ(steps->moveCalls, 2);
+    ASSERT_TRUE(waitForState(InstallerState::Kind::installed));
+    const auto n = delegate.states.size();
+    EXPECT_EQ(delegate.states[n - 3], InstallerState::pending());
+    EXPECT_EQ(delegate.states[n - 2], InstallerState::installing());
+    EXPECT_TRUE(installer->launchApp());
+    EXPECT_EQ(steps->launched, std::vector{steps->applications / "Tavo.app"});
+}
+
+TEST_F(InstallerTest, FailedUnarchiveAndFailedMoveEndInTheirStates) {
+    steps->unarchiveSucceeds = false;
+    installer->start(1);
+    lastTask()->succeed("archive");
+    ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
+    EXPECT_EQ(delegate.states.back(),
+              InstallerState::failed(FailedType::unarchive, "Failed to unarchive"));
+
+    steps->unarchiveSucceeds = true;
+    steps->moveOutcomes = {MoveOutcome::Kind::failed};
+    delegate.states.clear();
+    installer->start(2);
+    lastTask()->succeed("archive");
+    ASSERT_TRUE(
+        runMainQueueUntil([&] { return steps->moveCalls == 1 && delegate.states.size() >= 4; }));
+    EXPECT_EQ(
+        delegate.states.back(),
+        InstallerState::failed(FailedType::move, "Failed to move Tavo to Applications Directory"));
+    EXPECT_FALSE(installer->launchApp());
+}
+
+TEST_F(InstallerTest, ChannelIdentifierIsRecordedOnTheUnpackedApp) {
+    installer->start(1);
+    lastTask()->succeed("archive");
+    ASSERT_TRUE(waitForState(InstallerState::Kind::installed));
+    auto value = kit::readExtendedAttribute("com.oxmora.tavo.channel",
+                                            (steps->applications / "Tavo.app").string());
+    ASSERT_TRUE(value.has_value()) << value.error().message;
+    EXPECT_EQ(std::string(value->begin(), value->end()), "9100000000");
+}
+
+TEST_F(InstallerTest, ReleasedDelegateHearsNothingAndTheMachineGoesOn) {
+    {
+        RecordingDelegate shortLived;
+        installer->setDelegate(&shortLived);
+        installer->start(1);
+    } // released while its reports are queued
+    lastTask()->succeed("archive");
+    ASSERT_TRUE(
+        runMainQueueUntil([&] { return installer->state() == InstallerState::installed(); }));
+    testing_support::drainMainQueue();
+}
+
+TEST_F(InstallerTest, ReleasedEngineRunsNoQueuedWork) {
+    installer->start(1);
+    auto task = lastTask();
+    installer.reset();
+    task->succeed("archive"); // the completion holds the engine weakly
+    testing_support::drainMainQueue();
+    EXPECT_TRUE(delegate.states.empty());
+    EXPECT_EQ(steps->moveCalls, 0);
+}
+
+TEST_F(InstallerTest, StateIsSafeToReadWhileTheBackgroundTaskSetsIt) {
+    // The application reads the state at any time (the quit confirmation); the
+    // thread sanitizer build checks this test for races.
+    std::atomic<bool> stop = false;
+    std::thread reader([&] {
+        while (!stop) {
+            (void)installer->state();
+            (void)installer->installedAppURL();
+        }
+    });
+    installer->start(1);
+    lastTask()->succeed("archive");
+    EXPECT_TRUE(waitForState(InstallerState::Kind::installed));
+    stop = true;
+    reader.join();
+}
