@@ -1,0 +1,281 @@
+#include "engine/SevenZipUnarchiver.h"
+
+#include "kit/Bundle.h"
+#include "kit/platform/ChildProcess.h"
+#include "support/Log.h"
+
+#include <QString>
+#include <expected>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+const char* const unarchiveFailed = "Failed to unarchive";
+
+struct FileError {
+    std::string message;
+    std::string description() const { return message; }
+};
+
+FileError fileError(const std::string& what, const std::filesystem::path& path,
+                    const std::error_code& error) {
+    return FileError{what + " " + path.string() + ": " + error.message()};
+}
+
+bool itemExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+bool isRealFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+}
+
+std::expected<void, FileError> removeItem(const std::filesystem::path& path) {
+    if (!itemExists(path)) {
+        return {};
+    }
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    if (error) {
+        return std::unexpected(fileError("Could not remove", path, error));
+    }
+    return {};
+}
+
+std::expected<void, FileError> makePrivateFolder(const std::filesystem::path& path) {
+    if (mkdir(path.c_str(), 0700) != 0) {
+        return std::unexpected(
+            fileError("Could not create", path, std::error_code(errno, std::generic_category())));
+    }
+    return {};
+}
+
+// The extractor's output as text, when it is valid UTF-8: a round trip through
+// UTF-16 changes every byte sequence that is not.
+bool isUtf8(const std::string& bytes) {
+    const QByteArray original = QByteArray::fromStdString(bytes);
+    return QString::fromUtf8(original).toUtf8() == original;
+}
+
+bool liesWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const auto relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+struct Inspection {
+    enum class Kind { absent, unsafe, sound };
+    Kind kind;
+    std::string reason; // when unsafe
+};
+
+Inspection unsafe(std::string reason) {
+    return Inspection{Inspection::Kind::unsafe, std::move(reason)};
+}
+
+// Whether the unpacked tree may be used. The staging folder may hold only the
+// folders of the application's path, each holding only the next one; inside the
+// application every symbolic link has to be relative and end inside it once every
+// link along the way is followed, because whatever later opens the application
+// follows them.
+Inspection inspect(const std::filesystem::path& staging, const std::filesystem::path& appPath) {
+    std::filesystem::path folder = staging;
+    std::filesystem::path shown;
+    for (const auto& component : appPath) {
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            if (entry->path().filename() != component) {
+                return unsafe((shown / entry->path().filename()).string() + " lies outside " +
+                              appPath.filename().string());
+            }
+        }
+        if (error) {
+            return unsafe(fileError("Could not read", folder, error).message);
+        }
+        folder /= component;
+        shown /= component;
+        if (!itemExists(folder)) {
+            return Inspection{Inspection::Kind::absent, {}};
+        }
+        if (!isRealFolder(folder)) {
+            return unsafe(shown.string() + " is not a folder");
+        }
+    }
+
+    std::error_code error;
+    const auto root = std::filesystem::canonical(folder, error);
+    if (error) {
+        return unsafe(fileError("Could not resolve", shown, error).message);
+    }
+    for (std::filesystem::recursive_directory_iterator entry(root, error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (!entry->is_symlink(error)) {
+            if (error) {
+                break;
+            }
+            continue;
+        }
+        const auto name = (shown / entry->path().lexically_relative(root)).string();
+        const auto target = std::filesystem::read_symlink(entry->path(), error);
+        if (error) {
+            return unsafe(fileError("Could not read the link", name, error).message);
+        }
+        if (target.is_absolute()) {
+            return unsafe(name + " is an absolute symbolic link to " + target.string());
+        }
+        const auto resolved =
+            std::filesystem::weakly_canonical(entry->path().parent_path() / target, error);
+        if (error) {
+            return unsafe(fileError("Could not resolve the link", name, error).message);
+        }
+        if (!liesWithin(resolved, root)) {
+            return unsafe(name + " is a symbolic link out of " + appPath.filename().string() +
+                          " to " + target.string());
+        }
+    }
+    if (error) {
+        return unsafe(fileError("Could not read", shown, error).message);
+    }
+    return Inspection{Inspection::Kind::sound, {}};
+}
+
+// Moves the checked application to its place in the working directory.
+std::expected<void, FileError> place(const std::filesystem::path& staged,
+                                     const std::filesystem::path& destination) {
+    const auto parent = destination.parent_path();
+    if (itemExists(parent) && !isRealFolder(parent)) {
+        if (auto removed = removeItem(parent); !removed) {
+            return removed;
+        }
+    }
+    std::error_code error;
+    std::filesystem::create_directories(parent, error);
+    if (error) {
+        return std::unexpected(fileError("Could not create", parent, error));
+    }
+    std::filesystem::rename(staged, destination, error);
+    if (error) {
+        return std::unexpected(FileError{"Could not move " + staged.string() + " to " +
+                                         destination.string() + ": " + error.message()});
+    }
+    return {};
+}
+
+std::string endingReason(const kit::ChildProcessResult& result, std::chrono::milliseconds limit) {
+    if (result.timedOut) {
+        return "7zz did not finish within " +
+               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
+               " seconds and was stopped";
+    }
+    if (result.signal) {
+        return "7zz was ended by signal " + std::to_string(*result.signal);
+    }
+    if (!result.exitStatus) {
+        return "7zz ended in an unknown way";
+    }
+    return {};
+}
+
+} // namespace
+
+SevenZipUnarchiver::SevenZipUnarchiver(Reporter report,
+                                       std::optional<std::filesystem::path> extractor,
+                                       std::chrono::milliseconds timeLimit)
+    : report_(std::move(report)), extractor_(std::move(extractor)), timeLimit_(timeLimit) {}
+
+bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
+    std::optional<std::filesystem::path> extractor = extractor_;
+    if (!extractor) {
+        extractor = kit::Bundle::main().resource("7zz");
+    } else if (!itemExists(*extractor)) {
+        extractor.reset();
+    }
+    if (!extractor) {
+        Log::error("7zz is not found");
+        report_("unarchive", "7zz is not found");
+        return false;
+    }
+    if (access(extractor->c_str(), R_OK) != 0) {
+        Log::error("7zz is inaccessible");
+        report_("unarchive", "7zz is inaccessible");
+        return false;
+    }
+
+    const auto staging = locations.directory / stagingFolderName;
+    for (const auto& leftover : {locations.appSourceURL, staging}) {
+        if (auto removed = removeItem(leftover); !removed) {
+            Log::error(removed.error());
+        }
+    }
+    const auto cleanUp = [&] {
+        for (const auto& item : {locations.archiveURL, staging}) {
+            if (auto removed = removeItem(item); !removed) {
+                Log::error(removed.error());
+            }
+        }
+    };
+    const auto fail = [&](const std::string& detail) {
+        Log::error(unarchiveFailed + detail);
+        report_("unarchive", unarchiveFailed + detail);
+        return false;
+    };
+
+    // A folder of our own, so the extractor writes nothing but what it unpacks,
+    // and nothing beside the log, the resume data and the archive itself.
+    if (auto created = makePrivateFolder(staging); !created) {
+        return fail(": " + created.error().message);
+    }
+    const auto run = kit::ChildProcess::run(kit::ChildProcess::Options{
+        *extractor,
+        {"x", "-y", locations.archiveURL.string(), InstallerLocations::appPath, "-r"},
+        staging,
+        timeLimit_});
+
+    std::string detail;
+    if (run && !run->output.empty() && isUtf8(run->output)) {
+        Log::debug(run->output);
+        detail = ": " + run->output;
+    }
+    std::optional<std::string> failure;
+    if (!run) {
+        // Present and readable but not startable (no execute permission, say):
+        // the same as an extractor that fails.
+        failure = ": 7zz could not be started: " + run.error().message;
+    } else if (!run->succeeded()) {
+        const auto reason = endingReason(*run, timeLimit_);
+        failure = (reason.empty() ? "" : ": " + reason) + detail;
+    }
+    if (failure) {
+        cleanUp();
+        if (auto removed = removeItem(locations.appSourceURL); !removed) {
+            Log::error(removed.error());
+        }
+        return fail(*failure);
+    }
+
+    const auto inspection = inspect(staging, InstallerLocations::appPath);
+    if (inspection.kind == Inspection::Kind::unsafe) {
+        cleanUp();
+        return fail(": " + inspection.reason);
+    }
+    if (inspection.kind == Inspection::Kind::sound) {
+        if (auto placed = place(staging / InstallerLocations::appPath, locations.appSourceURL);
+            !placed) {
+            cleanUp();
+            return fail(": " + placed.error().message);
+        }
+    }
+    // Without an application in the archive the engine fails the installation;
+    // that is not a failure of the extractor, so there is nothing to report here.
+    cleanUp();
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "kit/PosixError.h"
+
+#include <chrono>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// How a child process ended, with everything it wrote to its standard output.
+struct ChildProcessResult {
+    std::string output;
+    // Set when the program exited by itself.
+    std::optional<int> exitStatus;
+    // Set when a signal ended it (including the kill after the time limit).
+    std::optional<int> signal;
+    bool timedOut = false;
+
+    bool succeeded() const { return exitStatus == 0; }
+};
+
+// Runs a program to its end without a shell: its standard input is empty, its
+// standard output is collected through a pipe while it runs (so a chatty program
+// never blocks on a full pipe), its standard error goes where ours goes.
+class ChildProcess {
+public:
+    struct Options {
+        std::filesystem::path program;
+        std::vector<std::string> arguments;
+        // Empty: the current directory.
+        std::filesystem::path workingDirectory;
+        // A program still running after this long is killed.
+        std::chrono::milliseconds timeLimit = std::chrono::minutes(30);
+    };
+
+    // Fails only when the program could not be started (missing, not executable,
+    // no such working directory); every way it can end after that is a result.
+    static std::expected<ChildProcessResult, PosixError> run(const Options& options);
+};
+
+} // namespace kit
