@@ -1,0 +1,283 @@
+#include "kit/http/CurlWorker.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <csignal>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <pthread.h>
+
+namespace kit {
+
+namespace {
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// curl is told not to touch signals (the process has other threads), and
+// OpenSSL writes to sockets with plain write(): a peer that closes early would
+// raise SIGPIPE and end the process. Blocked on this thread, it only makes the
+// write fail.
+void blockBrokenPipeSignal() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+} // namespace
+
+CurlHeaderLine CurlHeaderLine::parse(std::string_view line) {
+    CurlHeaderLine parsed;
+    const std::string_view content = trimmed(line);
+    if (content.empty()) {
+        parsed.kind = Kind::end;
+    } else if (content.starts_with("HTTP/")) {
+        // "HTTP/1.1 206 Partial Content", "HTTP/2 200"
+        const std::size_t space = content.find(' ');
+        if (space != std::string_view::npos) {
+            const std::string_view code = content.substr(space + 1, 3);
+            const auto [end, error] =
+                std::from_chars(code.data(), code.data() + code.size(), parsed.status);
+            if (error == std::errc() && end == code.data() + code.size()) {
+                parsed.kind = Kind::status;
+            }
+        }
+    } else if (const std::size_t colon = content.find(':'); colon != std::string_view::npos) {
+        parsed.kind = Kind::field;
+        parsed.name = trimmed(content.substr(0, colon));
+        parsed.value = trimmed(content.substr(colon + 1));
+    }
+    return parsed;
+}
+
+bool CurlHeaderLine::sameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+CurlWorker::CurlWorker(CurlHttpClient::Settings settings) : settings_(std::move(settings)) {
+    initialiseCurlOnce();
+    multi_ = curl_multi_init();
+    loadExtraCertificates();
+}
+
+CurlWorker::~CurlWorker() {
+    for (X509* certificate : extraCertificates_) {
+        X509_free(certificate);
+    }
+    // Normally cleaned up by run(); this covers a worker whose thread never ran.
+    if (multi_ != nullptr) {
+        curl_multi_cleanup(multi_);
+    }
+}
+
+void CurlWorker::loadExtraCertificates() {
+    if (settings_.extraCaFile.empty()) {
+        return;
+    }
+    BIO* file = BIO_new_file(settings_.extraCaFile.c_str(), "r");
+    if (file == nullptr) {
+        extraCaFileError_ = "Could not read the CA file " + settings_.extraCaFile.string();
+        ERR_clear_error();
+        return;
+    }
+    while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr)) {
+        extraCertificates_.push_back(certificate);
+    }
+    BIO_free(file);
+    // Reading stops with an "end of file" error on the queue; it is not a failure.
+    ERR_clear_error();
+    if (extraCertificates_.empty()) {
+        extraCaFileError_ =
+            "The CA file " + settings_.extraCaFile.string() + " holds no PEM certificate";
+    }
+}
+
+CURLcode CurlWorker::addExtraCertificates(CURL*, void* sslContext, void* worker) {
+    // curl has loaded the system's store into the context by now; these are
+    // trusted in addition to it.
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    for (X509* certificate : static_cast<CurlWorker*>(worker)->extraCertificates_) {
+        // A certificate already in the store (curl may share one store between
+        // connections) is not an error.
+        X509_STORE_add_cert(store, certificate);
+    }
+    ERR_clear_error();
+    return CURLE_OK;
+}
+
+bool CurlWorker::post(std::function<void(CurlWorker&)> work) {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || multi_ == nullptr) {
+        return false;
+    }
+    posted_.push_back(std::move(work));
+    // The wakeup is remembered, so work posted while the worker is busy is seen
+    // at its next poll.
+    curl_multi_wakeup(multi_);
+    return true;
+}
+
+void CurlWorker::stop() {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    if (multi_ != nullptr) {
+        curl_multi_wakeup(multi_);
+    }
+}
+
+void CurlWorker::run() {
+    blockBrokenPipeSignal();
+    while (!runPosted()) {
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        collectFinished();
+        const auto now = CurlTransfer::Clock::now();
+        // A transfer may end itself here; the copy keeps the loop valid.
+        std::vector<std::shared_ptr<CurlTransfer>> transfers;
+        transfers.reserve(active_.size());
+        for (const auto& [easy, transfer] : active_) {
+            transfers.push_back(transfer);
+        }
+        for (const auto& transfer : transfers) {
+            transfer->tick(*this, now);
+        }
+        curl_multi_poll(multi_, nullptr, 0, pollTimeout(CurlTransfer::Clock::now()), nullptr);
+    }
+    // Work posted before stop() still runs (a cancellation must get its answer),
+    // then whatever is left is abandoned.
+    runPosted();
+    abandonAll();
+    CURLM* multi;
+    {
+        // Under the lock, so no other thread is inside curl_multi_wakeup.
+        std::lock_guard lock(mutex_);
+        multi = multi_;
+        multi_ = nullptr;
+    }
+    curl_multi_cleanup(multi);
+}
+
+bool CurlWorker::runPosted() {
+    std::deque<std::function<void(CurlWorker&)>> work;
+    bool stopping;
+    {
+        std::lock_guard lock(mutex_);
+        work.swap(posted_);
+        stopping = stopping_;
+    }
+    for (auto& item : work) {
+        item(*this);
+    }
+    return stopping;
+}
+
+void CurlWorker::collectFinished() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        // The message is gone once its handle is removed.
+        CURL* easy = message->easy_handle;
+        const CURLcode result = message->data.result;
+        curl_multi_remove_handle(multi_, easy);
+        const auto found = active_.find(easy);
+        if (found == active_.end()) {
+            continue;
+        }
+        const std::shared_ptr<CurlTransfer> transfer = found->second;
+        active_.erase(found);
+        transfer->finished(result);
+    }
+}
+
+int CurlWorker::pollTimeout(CurlTransfer::Clock::time_point now) const {
+    // curl shortens the wait for its own timers; this covers ours (stalls,
+    // progress reports) and keeps the loop alive at least once a second.
+    auto until = now + std::chrono::seconds(1);
+    for (const auto& [easy, transfer] : active_) {
+        if (const auto deadline = transfer->deadline()) {
+            until = std::min(until, *deadline);
+        }
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count()));
+}
+
+void CurlWorker::abandonAll() {
+    auto transfers = std::move(active_);
+    active_.clear();
+    for (const auto& [easy, transfer] : transfers) {
+        curl_multi_remove_handle(multi_, easy);
+        transfer->abandoned();
+    }
+}
+
+EasyHandle CurlWorker::makeEasy(const std::string& url, char* errorBuffer) {
+    EasyHandle easy(curl_easy_init());
+    if (!easy) {
+        return easy;
+    }
+    CURL* handle = easy.get();
+    errorBuffer[0] = '\0';
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    // A redirect must not downgrade the transfer to plain HTTP.
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, settings_.maximumRedirects);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(settings_.connectTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Through a proxy, the CONNECT answer is not the server's response.
+    curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
+    if (!settings_.userAgent.empty()) {
+        curl_easy_setopt(handle, CURLOPT_USERAGENT, settings_.userAgent.c_str());
+    }
+    if (!extraCertificates_.empty()) {
+        curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &CurlWorker::addExtraCertificates);
+        curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, this);
+    }
+    return easy;
+}
+
+bool CurlWorker::add(CURL* easy, std::shared_ptr<CurlTransfer> transfer) {
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+        return false;
+    }
+    active_.emplace(easy, std::move(transfer));
+    return true;
+}
+
+void CurlWorker::remove(CURL* easy) {
+    curl_multi_remove_handle(multi_, easy);
+    active_.erase(easy);
+}
+
+} // namespace kit
