@@ -1,0 +1,141 @@
+#include "engine/ApplicationsMover.h"
+
+#include "kit/platform/MoveItem.h"
+#include "kit/platform/RunningApplications.h"
+#include "kit/platform/Trash.h"
+#include "support/BuildSettings.h"
+#include "support/Log.h"
+
+#include <QString>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+struct FileError {
+    std::string message;
+    std::string description() const { return message; }
+};
+
+bool itemExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+MoveOutcome installedAt(const std::filesystem::path& path) {
+    return MoveOutcome{MoveOutcome::Kind::installed, path, {}};
+}
+
+MoveOutcome pending() {
+    return MoveOutcome{MoveOutcome::Kind::pending, {}, {}};
+}
+
+MoveOutcome failedWith(const std::string& message) {
+    return MoveOutcome{MoveOutcome::Kind::failed, {}, message};
+}
+
+} // namespace
+
+ApplicationsMover::Folders ApplicationsMover::standardFolders() {
+    return Folders{support::build::systemApplicationsDirectory, std::nullopt};
+}
+
+ApplicationsMover::ApplicationsMover(Reporter report, Folders folders)
+    : report_(std::move(report)), folders_(std::move(folders)) {}
+
+MoveOutcome ApplicationsMover::moveToApplications(const std::filesystem::path& app) {
+    // The system folder is tried even when it does not look writable: only a
+    // failed move sends the application to the user's folder.
+    auto outcome = moveTavo(app, folders_.systemApplications);
+    if (outcome.kind != MoveOutcome::Kind::failed) {
+        return outcome;
+    }
+    const auto fail = [&](const char* message) {
+        report_("install", message);
+        return failedWith(message);
+    };
+    if (access(folders_.systemApplications.c_str(), W_OK) == 0) {
+        return fail(systemFolderFailure);
+    }
+    const auto userFolder = userApplicationsFolder();
+    if (!userFolder) {
+        return fail(systemFolderFailure);
+    }
+    outcome = moveTavo(app, *userFolder);
+    if (outcome.kind != MoveOutcome::Kind::failed) {
+        return outcome;
+    }
+    return fail(userFolderFailure);
+}
+
+MoveOutcome ApplicationsMover::moveTavo(const std::filesystem::path& app,
+                                        const std::filesystem::path& folder) {
+    const auto target = folder / targetName;
+    if (itemExists(target)) {
+        // A copy running from the target keeps its files open and would break if
+        // they went away under it: the user is asked to quit it first.
+        for (const auto& running :
+             kit::RunningApplications::withBundleIdentifier(bundleIdentifier)) {
+            std::error_code error;
+            if (std::filesystem::equivalent(running.bundlePath, target, error)) {
+                return pending();
+            }
+        }
+        // An old copy that stays where it is only costs the new one its plain name.
+        if (!kit::Trash::moveItem(target)) {
+            Log::error(FileError{"Could not move " + target.string() + " to the Trash"});
+        }
+    }
+    if (!itemExists(folder)) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            Log::error(FileError{"Could not create " + folder.string() + ": " + error.message()});
+        }
+    }
+    const auto destination = uniqueFileURL(target);
+    if (auto moved = kit::moveItem(app, destination); !moved) {
+        Log::error(FileError{"Could not move " + app.string() + " to " + destination.string() +
+                             ": " + moved.error().message});
+        return failedWith({});
+    }
+    return installedAt(destination);
+}
+
+std::optional<std::filesystem::path> ApplicationsMover::userApplicationsFolder() const {
+    if (folders_.userApplications) {
+        return folders_.userApplications;
+    }
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(home.toStdString()) / "Applications";
+}
+
+std::filesystem::path ApplicationsMover::uniqueFileURL(const std::filesystem::path& url,
+                                                       const std::string& prefix,
+                                                       const std::string& suffix) {
+    if (prefix.empty() && suffix.empty() && !itemExists(url)) {
+        return url;
+    }
+    const auto folder = url.parent_path();
+    const std::string extension = url.extension().string();
+    const std::string base = prefix + url.stem().string() + suffix;
+    if (!prefix.empty() || !suffix.empty()) {
+        auto candidate = folder / (base + extension);
+        if (!itemExists(candidate)) {
+            return candidate;
+        }
+    }
+    for (unsigned long number = 1;; ++number) {
+        auto candidate = folder / (base + "(" + std::to_string(number) + ")" + extension);
+        if (!itemExists(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+} // namespace engine
