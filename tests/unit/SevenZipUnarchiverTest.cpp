@@ -1,10 +1,10 @@
 #include "engine/SevenZipUnarchiver.h"
 
-#include "support/Environment.h"
-#include "support/Log.h"
+#include "support/LogCapture.h"
 #include "support/TestFolders.h"
 
 #include <QProcess>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -142,6 +142,20 @@ protected:
         EXPECT_EQ(readFile(work / ".resumeData"), "resume");
     }
 
+    // The step logs the error it reports, at error level, from unarchive().
+    void expectErrorLogged(const std::string& message) {
+        const auto lines = log.lines();
+        EXPECT_TRUE(std::ranges::any_of(lines,
+                                        [&](const testing_support::LogLine& line) {
+                                            return line.symbol == "\U0001F6A8" &&
+                                                   line.file == "SevenZipUnarchiver" &&
+                                                   line.function == "unarchive" &&
+                                                   line.message == message;
+                                        }))
+            << "no error line " << message;
+    }
+
+    testing_support::LogCapture log;
     fs::path root;
     fs::path work;
     fs::path source;
@@ -166,6 +180,9 @@ TEST_F(SevenZipUnarchiverTest, unpacksTheApplicationAndDeletesTheArchive) {
     EXPECT_EQ(fs::read_symlink(app / "Contents/read-me"), "Resources/read-me.txt");
     EXPECT_FALSE(isThere(locations.archiveURL));
     EXPECT_TRUE(reports.empty());
+    for (const auto& line : log.lines()) {
+        EXPECT_NE(line.symbol, "\U0001F6A8") << line.message;
+    }
     expectOnlyInWorkingDirectory(before);
     std::set<fs::path> inWork;
     for (const auto& entry : fs::directory_iterator(work)) {
@@ -238,6 +255,14 @@ TEST_F(SevenZipUnarchiverTest, aDamagedArchiveFailsWithTheExtractorsOutput) {
     EXPECT_TRUE(reports[0].message.starts_with(prefix + "\n7-Zip")) << reports[0].message;
     EXPECT_NE(reports[0].message.find("Extracting archive: " + locations.archiveURL.string()),
               std::string::npos);
+    const auto output = reports[0].message.substr(prefix.size());
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].symbol, "\U0001FAB2");
+    EXPECT_EQ(lines[0].function, "unarchive");
+    EXPECT_EQ(lines[0].message, output);
+    EXPECT_EQ(lines[1].symbol, "\U0001F6A8");
+    EXPECT_EQ(lines[1].message, reports[0].message);
     EXPECT_FALSE(isThere(locations.archiveURL));
     EXPECT_FALSE(isThere(locations.appSourceURL));
     EXPECT_FALSE(isThere(work / SevenZipUnarchiver::stagingFolderName));
@@ -260,6 +285,7 @@ TEST_F(SevenZipUnarchiverTest, aMissingExtractorFailsAndKeepsTheArchive) {
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].type, "unarchive");
         EXPECT_EQ(reports[0].message, "7zz is not found");
+        expectErrorLogged("7zz is not found");
         EXPECT_TRUE(isThere(locations.archiveURL));
     }
 }
@@ -275,6 +301,7 @@ TEST_F(SevenZipUnarchiverTest, anUnreadableExtractorIsInaccessible) {
 
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].message, "7zz is inaccessible");
+    expectErrorLogged("7zz is inaccessible");
 }
 
 TEST_F(SevenZipUnarchiverTest, anExtractorThatFailsOrHangsEndsInAFailure) {
@@ -315,6 +342,7 @@ TEST_F(SevenZipUnarchiverTest, anExtractorThatFailsOrHangsEndsInAFailure) {
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].type, "unarchive");
         EXPECT_EQ(reports[0].message, c.message);
+        expectErrorLogged(c.message);
         EXPECT_FALSE(isThere(locations.archiveURL));
         EXPECT_FALSE(isThere(locations.appSourceURL));
         expectOnlyInWorkingDirectory(before);
@@ -396,6 +424,7 @@ TEST_F(SevenZipUnarchiverTest, unsafeTreesAreRefusedWhoeverWroteThem) {
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].type, "unarchive");
         EXPECT_EQ(reports[0].message, c.message);
+        expectErrorLogged(c.message);
         EXPECT_FALSE(isThere(locations.appSourceURL));
         EXPECT_FALSE(isThere(locations.archiveURL));
         expectOnlyInWorkingDirectory(before);
@@ -415,28 +444,6 @@ TEST_F(SevenZipUnarchiverTest, entriesNamedWithDotDotStayInsideTheApplication) {
     EXPECT_EQ(readFile(locations.appSourceURL / "escaped"), "evil");
     EXPECT_FALSE(isThere(work / "escaped"));
     expectOnlyInWorkingDirectory(before);
-}
-
-TEST_F(SevenZipUnarchiverTest, failuresAreLoggedByTheUnpackingStep) {
-    makeApp();
-    writeFile(sourceApp() / "Contents/Resources/noise", std::string(200000, 'x') + "end");
-    pack7z();
-    const auto whole = readFile(locations.archiveURL);
-    writeFile(locations.archiveURL, whole.substr(0, whole.size() / 2));
-    ASSERT_FALSE(unarchive());
-    ASSERT_FALSE(unarchive(root / "missing/7zz"));
-    ASSERT_EQ(reports.size(), 2u);
-    const std::string damaged = reports[0].message;
-    const std::string output = damaged.substr(std::string("Failed to unarchive: ").size());
-
-    Log::finish();
-    const auto log = readFile(*support::logFileLocation());
-
-    EXPECT_NE(log.find("\U0001FAB2 [SevenZipUnarchiver:"), std::string::npos) << log;
-    EXPECT_NE(log.find(" \u2192 unarchive] " + output), std::string::npos) << log;
-    EXPECT_NE(log.find(" \u2192 unarchive] " + damaged), std::string::npos) << log;
-    EXPECT_NE(log.find("\U0001F6A8 [SevenZipUnarchiver:"), std::string::npos) << log;
-    EXPECT_NE(log.find(" \u2192 unarchive] 7zz is not found\n"), std::string::npos) << log;
 }
 
 } // namespace
