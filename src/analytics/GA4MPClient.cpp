@@ -1,5 +1,6 @@
 #include "analytics/GA4MPClient.h"
 
+#include "kit/http/CurlHttpClient.h"
 #include "support/BuildSettings.h"
 #include "support/Environment.h"
 #include "support/Log.h"
@@ -209,6 +210,11 @@ GA4MPClient::Configuration GA4MPClient::Configuration::fromBuildSettings() {
     configuration.firebaseAppID = support::build::analyticsFirebaseAppId;
     configuration.measurementID = support::build::analyticsMeasurementId;
     configuration.origin = support::build::analyticsOrigin;
+    kit::CurlHttpClient::Settings http;
+    http.extraCaFile = support::build::extraCaFile;
+    // The request's own 60 seconds bound the connection too.
+    http.connectTimeout = configuration.requestTimeout;
+    configuration.http = std::make_shared<kit::CurlHttpClient>(std::move(http));
     return configuration;
 }
 
