@@ -578,9 +578,10 @@ bool TestHttpsServer::sendBody(SSL* ssl, std::string_view body, std::size_t byte
     const auto begin = std::chrono::steady_clock::now();
     std::size_t sent = 0;
     while (sent < body.size()) {
-        // Throttled bodies go out in fiftieths of a second's worth.
+        // Throttled bodies go out in 200 pieces a second: more often than a
+        // client should report progress, so coalescing shows.
         const std::size_t chunk =
-            bytesPerSecond == 0 ? body.size() : std::max<std::size_t>(1, bytesPerSecond / 50);
+            bytesPerSecond == 0 ? body.size() : std::max<std::size_t>(1, bytesPerSecond / 200);
         const std::string_view part = body.substr(sent, chunk);
         if (!writeAll(ssl, part)) {
             return false;

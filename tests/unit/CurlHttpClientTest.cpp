@@ -1,4 +1,5 @@
 #include "kit/http/CurlHttpClient.h"
+#include "kit/Dispatch.h"
 #include "support/MainQueue.h"
 #include "support/TestFolders.h"
 #include "support/TestHttpsServer.h"
@@ -6,8 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <curl/curl.h>
+#include <fstream>
 #include <future>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <thread>
 
 using testing_support::TestHttpsServer;
@@ -222,4 +227,529 @@ TEST(CurlDataTask, ClientDestroyedMidRequestCompletesItPromptly) {
     auto future = done.get_future();
     ASSERT_EQ(future.wait_for(0s), std::future_status::ready);
     EXPECT_FALSE(future.get().has_value());
+}
+
+// --- File downloads -----------------------------------------------------------
+
+namespace {
+
+std::string contentOfSize(std::size_t size, unsigned seed) {
+    // Bytes that differ everywhere, so a part written at the wrong place shows.
+    std::mt19937 generator(seed);
+    std::string content(size, '\0');
+    for (char& byte : content) {
+        byte = static_cast<char>(generator());
+    }
+    return content;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view content) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::filesystem::path partialOf(std::filesystem::path destination) {
+    return destination += ".partial";
+}
+
+// The file as a server with range support serves it, with validators.
+TestHttpsServer::Response servedFile(const std::string& content,
+                                     const std::string& etag = "\"v1\"") {
+    TestHttpsServer::Response response;
+    response.headers = {{"ETag", etag}, {"Last-Modified", "Tue, 15 Nov 1994 12:45:26 GMT"}};
+    response.body = content;
+    response.honourRange = true;
+    return response;
+}
+
+TestHttpsServer::Response withStatus(int status) {
+    TestHttpsServer::Response response;
+    response.status = status;
+    return response;
+}
+
+class CurlDownload : public testing::Test {
+protected:
+    static constexpr auto stallTimeout = 700ms;
+
+    struct Run {
+        std::vector<double> progress;
+        bool progressOffMain = false;
+        bool progressAfterCompletion = false;
+        std::optional<kit::DownloadOutcome> outcome;
+        std::chrono::steady_clock::duration took{};
+    };
+
+    std::unique_ptr<kit::CurlHttpClient> makeClient() {
+        auto settings = trusting(server);
+        settings.stallTimeout = stallTimeout;
+        return std::make_unique<kit::CurlHttpClient>(settings);
+    }
+
+    // Registers handlers that record into run; the caller starts the task.
+    void observe(kit::DownloadTask& task, Run& run) {
+        task.setProgressHandler([&run](double fraction) {
+            run.progressOffMain = run.progressOffMain || !kit::isMainThread();
+            run.progressAfterCompletion = run.progressAfterCompletion || run.outcome.has_value();
+            run.progress.push_back(fraction);
+        });
+        task.setCompletionHandler(
+            [&run](const kit::DownloadOutcome& outcome) { run.outcome = outcome; });
+    }
+
+    Run runToCompletion(const std::shared_ptr<kit::DownloadTask>& task) {
+        Run run;
+        observe(*task, run);
+        const auto begin = std::chrono::steady_clock::now();
+        task->start();
+        EXPECT_TRUE(
+            testing_support::runMainQueueUntil([&] { return run.outcome.has_value(); }, 60s))
+            << "the download never completed";
+        run.took = std::chrono::steady_clock::now() - begin;
+        return run;
+    }
+
+    Run download(const std::string& target = "/tavo.dmg") {
+        return runToCompletion(client->download(server.url(target), destination));
+    }
+
+    Run resume(const kit::ResumeData& data) {
+        return runToCompletion(client->resume(data, destination));
+    }
+
+    TestHttpsServer server;
+    std::unique_ptr<kit::CurlHttpClient> client = makeClient();
+    std::filesystem::path destination =
+        testing_support::makeTemporaryFolder("download") / "missing" / "folders" / "tavo.dmg";
+};
+
+} // namespace
+
+TEST_F(CurlDownload, WholeFileArrivesWithProgressAndReplacesAnEarlierOne) {
+    const std::string first = contentOfSize(3 << 20, 1);
+    const std::string second = contentOfSize(1 << 20, 2);
+    const std::string* serving = &first;
+    server.setHandler([&](const TestHttpsServer::Request&) {
+        auto response = servedFile(*serving);
+        response.bytesPerSecond = 8 << 20; // long enough for several reports
+        return response;
+    });
+
+    const auto task = client->download(server.url("/tavo.dmg"), destination);
+    Run run;
+    observe(*task, run);
+    task->start();
+    ASSERT_TRUE(testing_support::runMainQueueUntil([&] { return run.outcome.has_value(); }, 60s));
+
+    EXPECT_FALSE(run.outcome->error.has_value()) << run.outcome->error->message;
+    EXPECT_FALSE(run.outcome->resumeData.has_value());
+    EXPECT_EQ(task->responseStatus(), 200);
+    EXPECT_TRUE(readFile(destination) == first);
+    EXPECT_FALSE(std::filesystem::exists(partialOf(destination)));
+    ASSERT_GE(run.progress.size(), 3u);
+    EXPECT_TRUE(std::ranges::is_sorted(run.progress));
+    EXPECT_EQ(run.progress.back(), 1.0);
+    EXPECT_FALSE(run.progressOffMain);
+    EXPECT_FALSE(run.progressAfterCompletion);
+    EXPECT_EQ(server.requests().front().header("User-Agent"), "TestAgent/2.5");
+    EXPECT_FALSE(server.requests().front().header("Range").has_value());
+
+    serving = &second;
+    const Run again = download();
+    ASSERT_FALSE(again.outcome->error.has_value()) << again.outcome->error->message;
+    EXPECT_TRUE(readFile(destination) == second);
+}
+
+TEST_F(CurlDownload, FailuresLeaveNoFileAndResumeDataOnlyWhenWorthContinuing) {
+    const std::string content = contentOfSize(256 << 10, 3);
+    struct Case {
+        std::string name;
+        std::function<TestHttpsServer::Response()> respond;
+        int code;
+        bool resumeData;
+    };
+    const auto answer = [&](int status) {
+        return [&, status] {
+            auto response = servedFile("<html>error page</html>");
+            response.status = status;
+            return response;
+        };
+    };
+    const Case cases[] = {
+        {"not found", answer(404), 404, false},
+        {"server error", answer(500), 500, false},
+        {"unavailable", answer(503), 503, false},
+        {"empty body", [&] { return servedFile(""); }, kit::DownloadError::unusableResponseCode,
+         false},
+        {"body shorter than its length",
+         [&] {
+             auto response = servedFile(content);
+             response.closeAfter = 100000;
+             return response;
+         },
+         CURLE_PARTIAL_FILE, true},
+        {"connection reset",
+         [&] {
+             auto response = servedFile(content);
+             response.resetAfter = 100000;
+             return response;
+         },
+         CURLE_RECV_ERROR, true},
+        {"cut short without validators",
+         [&] {
+             auto response = servedFile(content);
+             response.headers.clear();
+             response.closeAfter = 100000;
+             return response;
+         },
+         CURLE_PARTIAL_FILE, false},
+        {"redirect to plain http",
+         [&] {
+             TestHttpsServer::Response response;
+             response.status = 302;
+             response.headers = {
+                 {"Location", "http://127.0.0.1:" + std::to_string(server.port()) + "/tavo.dmg"}};
+             return response;
+         },
+         CURLE_UNSUPPORTED_PROTOCOL, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(partialOf(destination));
+        server.setHandler([&](const TestHttpsServer::Request&) { return c.respond(); });
+        const Run run = download();
+        ASSERT_TRUE(run.outcome && run.outcome->error);
+        const auto& error = *run.outcome->error;
+        if (c.code == CURLE_RECV_ERROR) {
+            // A reset shows as a failed receive or, when it lands between
+            // records, as a body cut short.
+            EXPECT_TRUE(error.code == CURLE_RECV_ERROR || error.code == CURLE_PARTIAL_FILE)
+                << error.code << " " << error.message;
+        } else {
+            EXPECT_EQ(error.code, c.code) << error.message;
+        }
+        EXPECT_FALSE(error.message.empty());
+        if (c.code >= 400) {
+            EXPECT_EQ(error.message, "The server answered with status " + std::to_string(c.code));
+        }
+        EXPECT_FALSE(std::filesystem::exists(destination));
+        if (c.code == CURLE_RECV_ERROR) {
+            // How much arrived before the reset is up to the kernel.
+            EXPECT_EQ(run.outcome->resumeData.has_value(),
+                      std::filesystem::exists(partialOf(destination)));
+        } else {
+            EXPECT_EQ(run.outcome->resumeData.has_value(), c.resumeData);
+            EXPECT_EQ(std::filesystem::exists(partialOf(destination)), c.resumeData);
+        }
+    }
+}
+
+TEST_F(CurlDownload, NoContentIsAnEmptyFileNotAFailure) {
+    server.setHandler([](const TestHttpsServer::Request&) { return withStatus(204); });
+    const Run run = download();
+    ASSERT_FALSE(run.outcome->error.has_value()) << run.outcome->error->message;
+    EXPECT_TRUE(std::filesystem::exists(destination));
+    EXPECT_EQ(std::filesystem::file_size(destination), 0u);
+}
+
+TEST_F(CurlDownload, InterruptedDownloadResumesWithRangeAndIfRange) {
+    const std::string content = contentOfSize(2 << 20, 4);
+    struct Case {
+        std::string name;
+        std::function<void(TestHttpsServer::Response&)> fault;
+        int code;
+    };
+    const Case cases[] = {
+        {"cut short", [](auto& response) { response.closeAfter = 700001; }, CURLE_PARTIAL_FILE},
+        {"stalled", [](auto& response) { response.stallAfter = 700001; }, CURLE_OPERATION_TIMEDOUT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> served = 0;
+        server.setHandler([&](const TestHttpsServer::Request&) {
+            auto response = servedFile(content);
+            if (served++ == 0) {
+                c.fault(response);
+            }
+            return response;
+        });
+        const auto requestsBefore = server.requests().size();
+
+        const Run interrupted = download();
+        ASSERT_TRUE(interrupted.outcome->error.has_value());
+        EXPECT_EQ(interrupted.outcome->error->code, c.code) << interrupted.outcome->error->message;
+        if (c.code == CURLE_OPERATION_TIMEDOUT) {
+            // The server never ends the stall: only the client's timeout does.
+            EXPECT_GE(interrupted.took, stallTimeout);
+            EXPECT_LT(interrupted.took, stallTimeout + 15s);
+        }
+        ASSERT_TRUE(interrupted.outcome->resumeData.has_value());
+        EXPECT_FALSE(std::filesystem::exists(destination));
+        EXPECT_EQ(std::filesystem::file_size(partialOf(destination)), 700001u);
+
+        const Run resumed = resume(*interrupted.outcome->resumeData);
+        ASSERT_FALSE(resumed.outcome->error.has_value()) << resumed.outcome->error->message;
+        EXPECT_TRUE(readFile(destination) == content);
+        EXPECT_FALSE(std::filesystem::exists(partialOf(destination)));
+
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), requestsBefore + 2);
+        EXPECT_EQ(requests.back().header("Range"), "bytes=700001-");
+        EXPECT_EQ(requests.back().header("If-Range"), "\"v1\"");
+        // The bytes already on disk count towards the progress.
+        ASSERT_FALSE(resumed.progress.empty());
+        EXPECT_GE(resumed.progress.front(), 700001.0 / content.size());
+        EXPECT_EQ(resumed.progress.back(), 1.0);
+        std::filesystem::remove(destination);
+    }
+}
+
+TEST_F(CurlDownload, ResumeStartsOverWhenTheServerSendsTheWholeFile) {
+    const std::string original = contentOfSize(1 << 20, 5);
+    const std::string changed = contentOfSize((1 << 20) + 4096, 6);
+    struct Case {
+        std::string name;
+        std::function<TestHttpsServer::Response()> secondAnswer;
+        const std::string& expected;
+    };
+    const Case cases[] = {
+        {"server ignores ranges",
+         [&] {
+             auto response = servedFile(original);
+             response.honourRange = false;
+             return response;
+         },
+         original},
+        // If-Range names the old ETag: the server sends all of the new file.
+        {"file changed", [&] { return servedFile(changed, "\"v2\""); }, changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> served = 0;
+        server.setHandler([&](const TestHttpsServer::Request&) {
+            if (served++ > 0) {
+                return c.secondAnswer();
+            }
+            auto response = servedFile(original);
+            response.closeAfter = 300000;
+            return response;
+        });
+        const Run interrupted = download();
+        ASSERT_TRUE(interrupted.outcome->resumeData.has_value());
+
+        const Run resumed = resume(*interrupted.outcome->resumeData);
+        ASSERT_FALSE(resumed.outcome->error.has_value()) << resumed.outcome->error->message;
+        EXPECT_TRUE(readFile(destination) == c.expected);
+        EXPECT_EQ(server.requests().back().header("Range"), "bytes=300000-");
+        EXPECT_TRUE(std::ranges::all_of(resumed.progress, [](double f) { return f <= 1.0; }));
+        std::filesystem::remove(destination);
+    }
+}
+
+TEST_F(CurlDownload, ResumedTransferRefusedByTheServerLeavesNothingToResume) {
+    const std::string content = contentOfSize(512 << 10, 7);
+    struct Case {
+        std::string name;
+        std::function<TestHttpsServer::Response()> secondAnswer;
+        int code;
+    };
+    const Case cases[] = {
+        {"range not satisfiable", [] { return withStatus(416); }, 416},
+        {"gone", [] { return withStatus(404); }, 404},
+        {"part from the wrong place",
+         [&] {
+             TestHttpsServer::Response response;
+             response.status = 206;
+             response.headers = {{"Content-Range", "bytes 0-99/" + std::to_string(content.size())}};
+             response.body = content.substr(0, 100);
+             return response;
+         },
+         kit::DownloadError::unusableResponseCode},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> served = 0;
+        server.setHandler([&](const TestHttpsServer::Request&) {
+            if (served++ > 0) {
+                return c.secondAnswer();
+            }
+            auto response = servedFile(content);
+            response.closeAfter = 200000;
+            return response;
+        });
+        const Run interrupted = download();
+        ASSERT_TRUE(interrupted.outcome->resumeData.has_value());
+
+        const auto task = client->resume(*interrupted.outcome->resumeData, destination);
+        Run refused;
+        observe(*task, refused);
+        task->start();
+        ASSERT_TRUE(
+            testing_support::runMainQueueUntil([&] { return refused.outcome.has_value(); }));
+        ASSERT_TRUE(refused.outcome->error.has_value());
+        EXPECT_EQ(refused.outcome->error->code, c.code) << refused.outcome->error->message;
+        EXPECT_FALSE(refused.outcome->resumeData.has_value());
+        EXPECT_FALSE(std::filesystem::exists(partialOf(destination)));
+        EXPECT_FALSE(std::filesystem::exists(destination));
+        EXPECT_TRUE(refused.progress.empty());
+        if (c.code >= 400) {
+            EXPECT_EQ(task->responseStatus(), c.code);
+        }
+    }
+}
+
+TEST_F(CurlDownload, UnusableResumeDataFailsAtOnceWithoutTouchingFiles) {
+    const auto otherFile = destination.parent_path() / "someone-elses.txt";
+    writeFile(otherFile, "keep me whole");
+    const auto record = [&](const std::filesystem::path& partial, int version = 1) {
+        const std::string text =
+            nlohmann::json{{"version", version}, {"url", server.url("/tavo.dmg")},
+                           {"etag", "\"v1\""},   {"lastModified", ""},
+                           {"bytesOnDisk", 5},   {"partialFile", partial.string()}}
+                .dump();
+        return kit::ResumeData(text.begin(), text.end());
+    };
+    struct Case {
+        std::string name;
+        kit::ResumeData data;
+    };
+    const Case cases[] = {
+        {"not a record", kit::ResumeData{'b', 'p', 'l', 'i', 's', 't', 0, 1}},
+        {"another version", record(partialOf(destination), 2)},
+        {"partial file gone", record(partialOf(destination))},
+        {"names another file", record(otherFile)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Run run = resume(c.data);
+        ASSERT_TRUE(run.outcome->error.has_value());
+        EXPECT_EQ(run.outcome->error->code, kit::DownloadError::resumeDataRejectedCode);
+        EXPECT_THAT(run.outcome->error->message, testing::HasSubstr("resume data"));
+        EXPECT_FALSE(run.outcome->resumeData.has_value());
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(readFile(otherFile), "keep me whole");
+}
+
+TEST_F(CurlDownload, UntrustedCertificateFails) {
+    TestHttpsServer stranger; // an authority of its own
+    stranger.setHandler([](const TestHttpsServer::Request&) { return servedFile("secret"); });
+    const Run run = runToCompletion(client->download(stranger.url("/tavo.dmg"), destination));
+    ASSERT_TRUE(run.outcome->error.has_value());
+    EXPECT_EQ(run.outcome->error->code, CURLE_PEER_FAILED_VERIFICATION)
+        << run.outcome->error->message;
+    EXPECT_FALSE(std::filesystem::exists(destination));
+    EXPECT_FALSE(std::filesystem::exists(partialOf(destination)));
+    EXPECT_TRUE(stranger.requests().empty());
+}
+
+TEST_F(CurlDownload, CancelProducesResumeDataAndACancellation) {
+    const std::string content = contentOfSize(4 << 20, 8);
+    std::atomic<int> served = 0;
+    server.setHandler([&](const TestHttpsServer::Request&) {
+        auto response = servedFile(content);
+        if (served++ == 0) {
+            response.bytesPerSecond = 1 << 20;
+        }
+        return response;
+    });
+    const auto task = client->download(server.url("/tavo.dmg"), destination);
+    Run run;
+    observe(*task, run);
+    task->start();
+    ASSERT_TRUE(testing_support::runMainQueueUntil(
+        [&] { return !run.progress.empty() && run.progress.back() > 0.05; }));
+
+    std::promise<std::optional<kit::ResumeData>> handed;
+    task->cancelProducingResumeData(
+        [&](std::optional<kit::ResumeData> data) { handed.set_value(std::move(data)); });
+    ASSERT_TRUE(testing_support::runMainQueueUntil([&] { return run.outcome.has_value(); }));
+    auto future = handed.get_future();
+    ASSERT_EQ(future.wait_for(0s), std::future_status::ready);
+    const auto data = future.get();
+    ASSERT_TRUE(data.has_value());
+    ASSERT_TRUE(run.outcome->error.has_value());
+    EXPECT_TRUE(run.outcome->error->isCancellation());
+    EXPECT_EQ(run.outcome->error->code, -999);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+
+    // Cancelling again after the end answers with nothing.
+    bool answered = false;
+    task->cancelProducingResumeData([&](std::optional<kit::ResumeData> again) {
+        answered = true;
+        EXPECT_FALSE(again.has_value());
+    });
+    ASSERT_TRUE(testing_support::runMainQueueUntil([&] { return answered; }));
+
+    const Run resumed = resume(*data);
+    ASSERT_FALSE(resumed.outcome->error.has_value()) << resumed.outcome->error->message;
+    EXPECT_TRUE(readFile(destination) == content);
+    EXPECT_TRUE(server.requests().back().header("Range").has_value());
+}
+
+TEST_F(CurlDownload, ProgressIsReportedAtMostAboutSixtyTimesASecond) {
+    struct Case {
+        std::string name;
+        std::size_t size;
+        std::size_t bytesPerSecond;
+    };
+    const Case cases[] = {
+        {"fast and large", 48 << 20, 0},
+        // The server sends 200 pieces a second: one report per arrival would
+        // be far too many.
+        {"many small arrivals", 3 << 19, 1 << 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content = contentOfSize(c.size, 9);
+        server.setHandler([&](const TestHttpsServer::Request&) {
+            auto response = servedFile(content);
+            response.bytesPerSecond = c.bytesPerSecond;
+            return response;
+        });
+        const Run run = download();
+        ASSERT_FALSE(run.outcome->error.has_value()) << run.outcome->error->message;
+        const double seconds = std::chrono::duration<double>(run.took).count();
+        EXPECT_LE(static_cast<double>(run.progress.size()), 60 * seconds * 1.2 + 5)
+            << run.progress.size() << " reports in " << seconds << " s";
+        EXPECT_EQ(run.progress.back(), 1.0);
+        EXPECT_EQ(std::filesystem::file_size(destination), content.size());
+    }
+}
+
+TEST_F(CurlDownload, ClosingTheClientDuringAStallReturnsPromptly) {
+    const std::string content = contentOfSize(1 << 20, 10);
+    server.setHandler([&](const TestHttpsServer::Request&) {
+        auto response = servedFile(content);
+        response.stallAfter = 200000;
+        return response;
+    });
+    auto settings = trusting(server);
+    settings.stallTimeout = 60s;
+    client = std::make_unique<kit::CurlHttpClient>(settings);
+    const auto task = client->download(server.url("/tavo.dmg"), destination);
+    const auto later = client->download(server.url("/tavo.dmg"), destination);
+    Run run;
+    observe(*task, run);
+    task->start();
+    ASSERT_TRUE(testing_support::runMainQueueUntil(
+        [&] { return !run.progress.empty() && run.progress.back() >= 0.19; }));
+
+    const auto before = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
+    ASSERT_TRUE(testing_support::runMainQueueUntil([&] { return run.outcome.has_value(); }));
+    ASSERT_TRUE(run.outcome->error.has_value());
+    EXPECT_TRUE(run.outcome->error->isCancellation());
+    EXPECT_TRUE(run.outcome->resumeData.has_value());
+
+    // A task of the closed client fails instead of waiting forever.
+    const Run orphan = runToCompletion(later);
+    ASSERT_TRUE(orphan.outcome->error.has_value());
+    EXPECT_TRUE(orphan.outcome->error->isCancellation());
 }

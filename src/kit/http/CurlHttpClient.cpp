@@ -1,42 +1,13 @@
 #include "kit/http/CurlHttpClient.h"
 
-#include "kit/Dispatch.h"
 #include "kit/http/CurlDataTask.h"
+#include "kit/http/CurlDownloadTask.h"
 #include "kit/http/CurlWorker.h"
+#include "kit/http/ResumeRecord.h"
 
 #include <pthread.h>
 
 namespace kit {
-
-namespace {
-
-// Downloads arrive in the next step; until then they fail cleanly.
-class UnavailableDownload final : public DownloadTask {
-public:
-    void setProgressHandler(std::function<void(double)>) override {}
-    void setCompletionHandler(std::function<void(const DownloadOutcome&)> handler) override {
-        completion_ = std::move(handler);
-    }
-    void start() override {
-        DownloadOutcome outcome;
-        outcome.error = DownloadError{1, "Downloads are not available yet"};
-        kit::mainAsync([completion = completion_, outcome] {
-            if (completion) {
-                completion(outcome);
-            }
-        });
-    }
-    std::optional<int> responseStatus() const override { return std::nullopt; }
-    void
-    cancelProducingResumeData(std::function<void(std::optional<ResumeData>)> handler) override {
-        handler(std::nullopt);
-    }
-
-private:
-    std::function<void(const DownloadOutcome&)> completion_;
-};
-
-} // namespace
 
 CurlHttpClient::CurlHttpClient(Settings settings)
     : worker_(std::make_shared<CurlWorker>(std::move(settings))),
@@ -65,14 +36,31 @@ void CurlHttpClient::send(HttpRequest request, std::function<void(HttpResult)> c
     worker_->post([task](CurlWorker& worker) { task->begin(worker); });
 }
 
-std::shared_ptr<DownloadTask> CurlHttpClient::download(const std::string&,
-                                                       const std::filesystem::path&) {
-    return std::make_shared<UnavailableDownload>();
+std::shared_ptr<DownloadTask> CurlHttpClient::download(const std::string& url,
+                                                       const std::filesystem::path& destination) {
+    CurlDownloadTask::Plan plan;
+    plan.url = url;
+    plan.destination = destination;
+    return std::make_shared<CurlDownloadTask>(worker_, std::move(plan));
 }
 
-std::shared_ptr<DownloadTask> CurlHttpClient::resume(const ResumeData&,
-                                                     const std::filesystem::path&) {
-    return std::make_shared<UnavailableDownload>();
+std::shared_ptr<DownloadTask> CurlHttpClient::resume(const ResumeData& resumeData,
+                                                     const std::filesystem::path& destination) {
+    CurlDownloadTask::Plan plan;
+    plan.destination = destination;
+    auto record = ResumeRecord::decoded(resumeData);
+    if (!record) {
+        plan.rejection = "The resume data cannot be used: " + record.error();
+    } else if (record->partialFile.lexically_normal() !=
+               CurlDownloadTask::partialFileFor(destination).lexically_normal()) {
+        // The record names the file it continues; one that names any other file
+        // would have us shorten and overwrite it.
+        plan.rejection = "The resume data cannot be used: it belongs to another destination";
+    } else {
+        plan.url = record->url;
+        plan.resumeFrom = std::move(*record);
+    }
+    return std::make_shared<CurlDownloadTask>(worker_, std::move(plan));
 }
 
 } // namespace kit

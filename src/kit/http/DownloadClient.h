@@ -14,6 +14,15 @@ using ResumeData = std::vector<unsigned char>;
 struct DownloadError {
     // The code of a transfer that was cancelled on request.
     static constexpr int cancelledCode = -999;
+    // Resume data that cannot be continued from: unreadable, of another
+    // version, for another destination, or its partial file is gone.
+    static constexpr int resumeDataRejectedCode = -1;
+    // The partial or the final file could not be written.
+    static constexpr int fileCode = -2;
+    // An answer that cannot be the file: empty, or not the part that was asked for.
+    static constexpr int unusableResponseCode = -3;
+    // Other codes are the transfer library's (below 100) or the HTTP status of
+    // an answer that is not a success (100 and above).
 
     int code = 0;
     std::string message;

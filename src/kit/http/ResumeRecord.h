@@ -1,0 +1,35 @@
+#pragma once
+
+#include "kit/http/DownloadClient.h"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+
+namespace kit {
+
+// What an interrupted download leaves behind so that a later one can continue:
+// where it came from, the validators of the content already on disk, and how
+// much of it is there. Kept as a small versioned JSON object, so that a record
+// written by another version is refused rather than misread.
+struct ResumeRecord {
+    static constexpr int currentVersion = 1;
+
+    std::string url;
+    // The strong entity tag and the Last-Modified date of the content on disk;
+    // either may be empty, not both.
+    std::string etag;
+    std::string lastModified;
+    std::uint64_t bytesOnDisk = 0;
+    std::filesystem::path partialFile;
+
+    ResumeData encoded() const;
+    // The record, or why the bytes are not one this client can continue from.
+    static std::expected<ResumeRecord, std::string> decoded(const ResumeData& bytes);
+
+    // What If-Range carries: the ETag when there is one, else Last-Modified.
+    const std::string& validator() const { return etag.empty() ? lastModified : etag; }
+};
+
+} // namespace kit
