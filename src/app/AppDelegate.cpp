@@ -28,5 +28,7 @@ void AppDelegate::terminate() {
     }
     terminating_ = true;
     applicationWillTerminate();
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first asks every window to close, and the window
+    // turns a close into a quit request of its own.
+    QCoreApplication::exit(0);
 }

@@ -1,0 +1,86 @@
+#include "support/TestFolders.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+// Runs the real installer program from its bundle, as a person's desktop would.
+class ApplicationRun : public testing::Test {
+protected:
+    void SetUp() override {
+        home = testing_support::makeTemporaryFolder("home");
+        log = home / ".local/share/com.oxmora.tavo.installer/.tavo.log";
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(home.string()));
+        environment.insert("XDG_DATA_HOME",
+                           QString::fromStdString((home / ".local/share").string()));
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(environment);
+        process.setProgram(TAVO_INSTALLER_EXECUTABLE);
+    }
+
+    std::string readLog() const {
+        std::ifstream file(log, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    // The installer is up once the first line of its run is in the log.
+    bool waitForLaunch(size_t logSizeBefore = 0) {
+        for (int i = 0; i < 200; ++i) {
+            if (readLog().find("Memory", logSizeBefore) != std::string::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    std::filesystem::path home;
+    std::filesystem::path log;
+    QProcess process;
+};
+
+TEST_F(ApplicationRun, SigtermIsAQuitRequestThatClosesTheLog) {
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitForLaunch()) << readLog();
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+
+    const std::string text = readLog();
+    const auto firstLineEnd = text.find('\n');
+    EXPECT_NE(text.substr(0, firstLineEnd).find("\U0001F4A0 [AppDelegate:"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.substr(firstLineEnd + 1, 49), std::string(48, '-') + "\n");
+    EXPECT_NE(text.find("\u251C Bundle ID     : com.oxmora.tavo.installer\n"), std::string::npos);
+    EXPECT_NE(text.find("\u251C Channel ID    : 9100000000\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("] " + std::string(56, '=') + "\n")) << text;
+}
+
+TEST_F(ApplicationRun, EachRunAppendsItsOwnHeadAndClosingLine) {
+    for (int run = 0; run < 2; ++run) {
+        const size_t before = readLog().size();
+        process.start();
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(waitForLaunch(before));
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(10000));
+    }
+    const std::string text = readLog();
+    size_t heads = 0;
+    size_t closings = 0;
+    for (size_t at = 0; (at = text.find("Bundle ID", at)) != std::string::npos; ++at) {
+        ++heads;
+    }
+    for (size_t at = 0; (at = text.find(std::string(56, '='), at)) != std::string::npos; ++at) {
+        ++closings;
+    }
+    EXPECT_EQ(heads, 2u);
+    EXPECT_EQ(closings, 2u);
+}
