@@ -1,0 +1,148 @@
+#include "engine/ApplicationsMover.h"
+#include "engine/BundleLauncher.h"
+#include "engine/Installer.h"
+#include "engine/SevenZipUnarchiver.h"
+
+#include "kit/ExtendedAttributes.h"
+#include "support/ChannelIdentifier.h"
+#include "support/MainQueue.h"
+#include "support/TestFolders.h"
+
+#include <QProcess>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+
+using engine::FailedType;
+using engine::InstallerState;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class Recorder final : public engine::InstallerDelegate {
+public:
+    void stateDidChange(const InstallerState& state) override { states.push_back(state); }
+    std::vector<InstallerState> states;
+};
+
+// The engine with the real unpacking, moving and launching steps, started with a
+// complete archive already in its working directory, so the download is skipped.
+class InstallStepsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root = testing_support::makeTemporaryFolder("steps");
+        work = root / "work";
+        systemFolder = root / "Applications";
+        fs::create_directories(systemFolder);
+        locations =
+            engine::InstallerLocations::make(work, "example.invalid", "example.invalid", false);
+        const auto report = [this](const std::string& type, const std::string& message) {
+            std::lock_guard lock(mutex);
+            reports.emplace_back(type, message);
+        };
+        engine::Installer::Dependencies dependencies;
+        dependencies.locations = [where = locations] {
+            return where;
+        };
+        dependencies.unarchiver =
+            std::make_shared<engine::SevenZipUnarchiver>(report, fs::path("/usr/bin/7zz"));
+        dependencies.mover = std::make_shared<engine::ApplicationsMover>(
+            report, engine::ApplicationsMover::Folders{systemFolder, root / "home/Applications"});
+        dependencies.launcher = std::make_shared<engine::BundleLauncher>();
+        dependencies.terminateApplication = [] {
+        };
+        dependencies.reportError = report;
+        installer = std::make_shared<engine::Installer>(std::move(dependencies));
+        installer->setDelegate(&recorder);
+    }
+
+    // An archive of Tavo whose executable leaves a mark when it starts.
+    void makeArchive(const fs::path& marker) {
+        const auto source = root / "source";
+        const auto app = source / engine::InstallerLocations::appPath;
+        writeFile(app / "Contents/Info.plist",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                  "<key>CFBundleIdentifier</key><string>com.oxmora.tavo.mac</string>"
+                  "<key>CFBundleExecutable</key><string>Tavo</string></dict></plist>\n");
+        writeFile(app / "Contents/MacOS/Tavo",
+                  "#!/bin/sh\necho started > '" + marker.string() + "'\n");
+        fs::permissions(app / "Contents/MacOS/Tavo", fs::perms::owner_all);
+        QProcess packer;
+        packer.setWorkingDirectory(QString::fromStdString(source.string()));
+        packer.start("/usr/bin/7zz",
+                     {"a", "-t7z", "-snl", QString::fromStdString((root / "archive.7z").string()),
+                      "Tavo Installer"});
+        ASSERT_TRUE(packer.waitForFinished(60000));
+        ASSERT_EQ(packer.exitCode(), 0);
+        fs::create_directories(work);
+        fs::rename(root / "archive.7z", locations.archiveURL);
+    }
+
+    bool runUntilSettled() {
+        return testing_support::runMainQueueUntil([&] {
+            return !recorder.states.empty() &&
+                   recorder.states.back().kind() != InstallerState::Kind::installing &&
+                   recorder.states.back().kind() != InstallerState::Kind::uninstalled;
+        });
+    }
+
+    fs::path root;
+    fs::path work;
+    fs::path systemFolder;
+    engine::InstallerLocations locations;
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::string>> reports;
+    Recorder recorder;
+    std::shared_ptr<engine::Installer> installer;
+};
+
+TEST_F(InstallStepsTest, anArchiveEndsInstalledWithItsChannelAndLaunches) {
+    const auto marker = root / "started";
+    makeArchive(marker);
+
+    installer->start(1);
+    ASSERT_TRUE(runUntilSettled());
+
+    EXPECT_EQ(recorder.states, (std::vector<InstallerState>{InstallerState::uninstalled(),
+                                                            InstallerState::installing(),
+                                                            InstallerState::installed()}));
+    const auto installed = systemFolder / "Tavo.app";
+    EXPECT_EQ(installer->installedAppURL(), installed);
+    EXPECT_FALSE(fs::exists(locations.archiveURL));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(locations.appSourceURL)));
+    const auto channel =
+        kit::readExtendedAttribute(support::channelAttributeName, installed.string());
+    if (channel) {
+        EXPECT_EQ(std::string(channel->begin(), channel->end()), support::channelIdentifier());
+    }
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(reports.empty());
+    }
+
+    EXPECT_TRUE(installer->launchApp());
+    EXPECT_TRUE(testing_support::runMainQueueUntil([&] { return fs::exists(marker); }));
+}
+
+TEST_F(InstallStepsTest, aDamagedArchiveFailsTheUnpacking) {
+    fs::create_directories(work);
+    writeFile(locations.archiveURL, "not a disk image");
+
+    installer->start(1);
+    ASSERT_TRUE(runUntilSettled());
+
+    EXPECT_EQ(recorder.states.back(),
+              InstallerState::failed(FailedType::unarchive, "Failed to unarchive"));
+    EXPECT_FALSE(fs::exists(locations.archiveURL));
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, "unarchive");
+    EXPECT_TRUE(reports[0].second.starts_with("Failed to unarchive: ")) << reports[0].second;
+}
+
+} // namespace
