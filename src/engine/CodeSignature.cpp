@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <memory>
@@ -51,12 +50,10 @@ std::string takeOpenSslError() {
 
 struct OpenSslFree {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-    void operator()(EVP_PKEY_CTX* context) const { EVP_PKEY_CTX_free(context); }
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
     void operator()(BIO* bio) const { BIO_free(bio); }
 };
 using Key = std::unique_ptr<EVP_PKEY, OpenSslFree>;
-using KeyContext = std::unique_ptr<EVP_PKEY_CTX, OpenSslFree>;
 using DigestContext = std::unique_ptr<EVP_MD_CTX, OpenSslFree>;
 using Bio = std::unique_ptr<BIO, OpenSslFree>;
 
