@@ -227,16 +227,21 @@ bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
         return false;
     };
 
-    // A folder of our own, so the extractor writes nothing but what it unpacks,
-    // and nothing beside the log, the resume data and the archive itself.
+    // The extractor runs in a folder of its own: whatever the archive holds lands
+    // there, never beside the log, the resume data or the archive itself, and
+    // only the checked application leaves it.
     if (auto created = makePrivateFolder(staging); !created) {
         return fail(": " + created.error().message);
     }
-    const auto run = kit::ChildProcess::run(kit::ChildProcess::Options{
-        *extractor,
-        {"x", "-y", locations.archiveURL.string(), InstallerLocations::appPath, "-r"},
-        staging,
-        timeLimit_});
+    // Both paths are made absolute, as the extractor starts in the staging folder.
+    std::error_code error;
+    const auto program = std::filesystem::absolute(*extractor, error);
+    const auto archive = std::filesystem::absolute(locations.archiveURL, error);
+    const auto run = kit::ChildProcess::run(
+        kit::ChildProcess::Options{program,
+                                   {"x", "-y", archive.string(), InstallerLocations::appPath, "-r"},
+                                   staging,
+                                   timeLimit_});
 
     std::string detail;
     if (run && !run->output.empty() && isUtf8(run->output)) {
@@ -272,8 +277,8 @@ bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
             return fail(": " + placed.error().message);
         }
     }
-    // Without an application in the archive the engine fails the installation;
-    // that is not a failure of the extractor, so there is nothing to report here.
+    // An archive without the application is no failure of the extractor: the
+    // engine finds nothing at appSourceURL and fails the installation itself.
     cleanUp();
     return true;
 }
