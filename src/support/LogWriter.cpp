@@ -116,10 +116,10 @@ LogWriter::LogWriter(const std::filesystem::path& file) {
 }
 
 LogWriter::~LogWriter() {
-    // Releasing the logger first lets the pool's worker finish every queued line
-    // before it is joined.
-    logger_.reset();
+    // The pool's worker writes every queued line before it is joined; only then is
+    // the file closed, on this thread.
     pool_.reset();
+    logger_.reset();
 }
 
 bool LogWriter::isOpen() const {
