@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace kit {
 
@@ -19,10 +22,10 @@ QObject* mainContext() {
     return QCoreApplication::instance();
 }
 
-// Work for the main thread travels through this queue; the event posted to the
-// main loop only says "run the next one". Keeping the hand-over under our own
-// lock (rather than inside the posted event) also lets the thread sanitizer see
-// it.
+// Work for the main thread travels through this queue. Posting writes to an
+// eventfd that the main loop watches; the main thread then runs everything
+// queued. Nothing allocated on the posting thread passes through Qt's own
+// event queue, so every hand-over is one the thread sanitizer can see.
 class MainWorkQueue {
 public:
     static MainWorkQueue& instance() {
@@ -30,31 +33,49 @@ public:
         return *queue;
     }
 
-    void post(QObject* context, std::function<void()> work) {
+    // Called on the main thread as the application object is made.
+    void attachToMainLoop() {
+        notifier_ =
+            new QSocketNotifier(wakeFd_, QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier_, &QSocketNotifier::activated, [this] { runQueued(); });
+        runQueued(); // work posted before the loop existed
+    }
+
+    void post(std::function<void()> work) {
         {
             std::lock_guard lock(mutex_);
             pending_.push_back(std::move(work));
         }
-        QMetaObject::invokeMethod(context, [this] { runNext(); }, Qt::QueuedConnection);
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
     }
 
 private:
-    void runNext() {
-        std::function<void()> work;
+    MainWorkQueue() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+    void runQueued() {
+        uint64_t count = 0;
+        [[maybe_unused]] const auto read = ::read(wakeFd_, &count, sizeof count);
+        // Only what is queued now: work that posts more work lets the loop breathe.
+        std::deque<std::function<void()>> batch;
         {
             std::lock_guard lock(mutex_);
-            if (pending_.empty()) {
-                return;
-            }
-            work = std::move(pending_.front());
-            pending_.pop_front();
+            batch.swap(pending_);
         }
-        work();
+        for (auto& work : batch) {
+            work();
+        }
     }
 
+    int wakeFd_;
+    QSocketNotifier* notifier_ = nullptr;
     std::mutex mutex_;
     std::deque<std::function<void()>> pending_;
 };
+
+void attachMainWorkQueue() {
+    MainWorkQueue::instance().attachToMainLoop();
+}
 
 // Background threads for work that may block (the extractor runs for minutes).
 // A thread is added whenever there is more work than idle threads. The pool lives for
@@ -100,10 +121,10 @@ private:
 
 } // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(attachMainWorkQueue)
+
 void mainAsync(std::function<void()> work) {
-    if (QObject* context = mainContext()) {
-        MainWorkQueue::instance().post(context, std::move(work));
-    }
+    MainWorkQueue::instance().post(std::move(work));
 }
 
 void mainAsyncAfter(std::chrono::milliseconds delay, std::function<void()> work) {
