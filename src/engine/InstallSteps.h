@@ -2,6 +2,7 @@
 
 #include "engine/InstallerLocations.h"
 
+#include <expected>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,14 @@ public:
     virtual ~Unarchiver() = default;
     // True when the archive was unpacked; Tavo.app should then be at appSourceURL.
     virtual bool unarchive(const InstallerLocations& locations) = 0;
+};
+
+class AppVerifier {
+public:
+    virtual ~AppVerifier() = default;
+    // Succeeds only for an application signed by the maker; the error names the
+    // first problem found.
+    virtual std::expected<void, std::string> verify(const std::filesystem::path& app) = 0;
 };
 
 struct MoveOutcome {

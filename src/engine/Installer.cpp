@@ -236,12 +236,29 @@ void Installer::install() {
 
 void Installer::installInBackground() {
     const auto& where = locations();
-    if (!dependencies_.unarchiver->unarchive(where) || !itemExists(where.appSourceURL)) {
+    if (!dependencies_.unarchiver->unarchive(where) || !itemExists(where.appSourceURL) ||
+        !verifyUnpackedApp()) {
         setState(InstallerState::failed(FailedType::unarchive, unarchiveFailedMessage));
         return;
     }
     recordChannelIdentifier();
     moveToApplications();
+}
+
+bool Installer::verifyUnpackedApp() {
+    // Downloaded code is never moved into place, let alone run, unless it is the
+    // maker's: an application that fails its signature check is thrown away.
+    const auto& where = locations();
+    auto verified = dependencies_.verifier->verify(where.appSourceURL);
+    if (verified) {
+        return true;
+    }
+    deleteItem(where.archiveURL);
+    deleteItem(where.appSourceURL);
+    const std::string message = "Invalid code signature: " + verified.error();
+    Log::error(message);
+    dependencies_.reportError("unarchive", message);
+    return false;
 }
 
 void Installer::recordChannelIdentifier() {

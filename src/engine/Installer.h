@@ -28,6 +28,7 @@ public:
         std::function<InstallerLocations()> locations;
         std::shared_ptr<kit::DownloadClient> downloads;
         std::shared_ptr<Unarchiver> unarchiver;
+        std::shared_ptr<AppVerifier> verifier;
         std::shared_ptr<AppMover> mover;
         std::shared_ptr<AppLauncher> launcher;
         // Ends the application; called on the main thread.
@@ -38,6 +39,10 @@ public:
 
     // The one engine of the process, built on first use.
     static Installer& shared();
+    // Where the shared engine reports "install_error" events; the application
+    // sets it before the first installation.
+    static void setSharedErrorReporter(
+        std::function<void(const std::string& type, const std::string& message)> reporter);
 
     explicit Installer(Dependencies dependencies);
 
@@ -66,6 +71,7 @@ private:
     void saveResumeData(const std::optional<kit::ResumeData>& data);
     void install();
     void installInBackground();
+    bool verifyUnpackedApp();
     void recordChannelIdentifier();
     void moveToApplications();
     void deleteItem(const std::filesystem::path& path);

@@ -1,5 +1,7 @@
 #include "engine/ApplicationsMover.h"
 #include "engine/BundleLauncher.h"
+#include "engine/CodeSignature.h"
+#include "engine/CodeSignatureVerifier.h"
 #include "engine/Installer.h"
 #include "engine/SevenZipUnarchiver.h"
 
@@ -45,7 +47,10 @@ protected:
             std::lock_guard lock(mutex);
             reports.emplace_back(type, message);
         };
+        auto key = engine::makeSigningKey(root / "signing.pem");
+        ASSERT_TRUE(key.has_value());
         engine::Installer::Dependencies dependencies;
+        dependencies.verifier = std::make_shared<engine::CodeSignatureVerifier>(*key);
         dependencies.locations = [where = locations] {
             return where;
         };
@@ -61,8 +66,10 @@ protected:
         installer->setDelegate(&recorder);
     }
 
-    // An archive of Tavo whose executable leaves a mark when it starts.
-    void makeArchive(const fs::path& marker) {
+    // An archive of Tavo, signed unless told otherwise, whose executable leaves a
+    // mark when it starts. tamper changes the app after signing.
+    void makeArchive(const fs::path& marker, bool sign = true,
+                     const std::function<void(const fs::path& app)>& tamper = {}) {
         const auto source = root / "source";
         const auto app = source / engine::InstallerLocations::appPath;
         writeFile(app / "Contents/Info.plist",
@@ -72,6 +79,12 @@ protected:
         writeFile(app / "Contents/MacOS/Tavo",
                   "#!/bin/sh\necho started > '" + marker.string() + "'\n");
         fs::permissions(app / "Contents/MacOS/Tavo", fs::perms::owner_all);
+        if (sign) {
+            ASSERT_TRUE(engine::signCodeSignature(app, root / "signing.pem").has_value());
+        }
+        if (tamper) {
+            tamper(app);
+        }
         QProcess packer;
         packer.setWorkingDirectory(QString::fromStdString(source.string()));
         packer.start("/usr/bin/7zz",
@@ -117,9 +130,8 @@ TEST_F(InstallStepsTest, anArchiveEndsInstalledWithItsChannelAndLaunches) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(locations.appSourceURL)));
     const auto channel =
         kit::readExtendedAttribute(support::channelAttributeName, installed.string());
-    if (channel) {
-        EXPECT_EQ(std::string(channel->begin(), channel->end()), support::channelIdentifier());
-    }
+    ASSERT_TRUE(channel.has_value()) << channel.error().message;
+    EXPECT_EQ(std::string(channel->begin(), channel->end()), support::channelIdentifier());
     {
         std::lock_guard lock(mutex);
         EXPECT_TRUE(reports.empty());
@@ -143,6 +155,48 @@ TEST_F(InstallStepsTest, aDamagedArchiveFailsTheUnpacking) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].first, "unarchive");
     EXPECT_TRUE(reports[0].second.starts_with("Failed to unarchive: ")) << reports[0].second;
+}
+
+TEST_F(InstallStepsTest, anAppThatIsNotTheMakersNeverReachesApplications) {
+    const struct {
+        const char* name;
+        bool sign;
+        std::function<void(const fs::path&)> tamper;
+        const char* problem;
+    } cases[] = {
+        {"unsigned", false, {}, "Invalid code signature: "},
+        {"changed file", true,
+         [](const fs::path& app) { writeFile(app / "Contents/MacOS/Tavo", "#!/bin/sh\nexit 1\n"); },
+         "Contents/MacOS/Tavo"},
+        {"extra file", true,
+         [](const fs::path& app) { writeFile(app / "Contents/MacOS/helper", "extra"); },
+         "Contents/MacOS/helper"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.states.clear();
+        {
+            std::lock_guard lock(mutex);
+            reports.clear();
+        }
+        fs::remove_all(root / "source");
+        makeArchive(root / "started", c.sign, c.tamper);
+
+        installer->start(1);
+        ASSERT_TRUE(runUntilSettled());
+
+        EXPECT_EQ(recorder.states.back(),
+                  InstallerState::failed(FailedType::unarchive, "Failed to unarchive"));
+        EXPECT_TRUE(fs::is_empty(systemFolder));
+        EXPECT_FALSE(fs::exists(root / "home/Applications"));
+        EXPECT_FALSE(fs::exists(locations.archiveURL));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(locations.appSourceURL)));
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].first, "unarchive");
+        EXPECT_TRUE(reports[0].second.starts_with("Invalid code signature: ")) << reports[0].second;
+        EXPECT_NE(reports[0].second.find(c.problem), std::string::npos) << reports[0].second;
+    }
 }
 
 } // namespace

@@ -85,10 +85,12 @@ public:
 
 // Unpacking and moving as plain file operations, with outcomes the test picks.
 class FakeSteps final : public engine::Unarchiver,
+                        public engine::AppVerifier,
                         public engine::AppMover,
                         public engine::AppLauncher {
 public:
     std::atomic<bool> unarchiveSucceeds = true;
+    std::atomic<bool> signatureValid = true;
     std::atomic<int> moveCalls = 0;
     std::vector<MoveOutcome::Kind> moveOutcomes; // one per call, the last repeats
     std::filesystem::path applications;
@@ -103,6 +105,12 @@ public:
         }
         std::filesystem::create_directories(where.appSourceURL / "Contents");
         return true;
+    }
+    std::expected<void, std::string> verify(const std::filesystem::path&) override {
+        if (!signatureValid) {
+            return std::unexpected("Contents/MacOS/Tavo was changed");
+        }
+        return {};
     }
     MoveOutcome moveToApplications(const std::filesystem::path& app) override {
         const int call = moveCalls++;
@@ -151,6 +159,7 @@ protected:
         };
         dependencies.downloads = downloads;
         dependencies.unarchiver = steps;
+        dependencies.verifier = steps;
         dependencies.mover = steps;
         dependencies.launcher = steps;
         dependencies.terminateApplication = [this] {
@@ -385,6 +394,22 @@ TEST_F(InstallerTest, FailedUnarchiveAndFailedMoveEndInTheirStates) {
         delegate.states.back(),
         InstallerState::failed(FailedType::move, "Failed to move Tavo to Applications Directory"));
     EXPECT_FALSE(installer->launchApp());
+}
+
+TEST_F(InstallerTest, AppFailingItsSignatureCheckIsDeletedAndNeverMoved) {
+    steps->signatureValid = false;
+    installer->start(1);
+    lastTask()->succeed("archive");
+    ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
+    EXPECT_EQ(delegate.states.back(),
+              InstallerState::failed(FailedType::unarchive, "Failed to unarchive"));
+    EXPECT_EQ(steps->moveCalls, 0);
+    EXPECT_FALSE(std::filesystem::exists(where.appSourceURL));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(
+        reports[0],
+        std::make_pair(std::string("unarchive"),
+                       std::string("Invalid code signature: Contents/MacOS/Tavo was changed")));
 }
 
 TEST_F(InstallerTest, ChannelIdentifierIsRecordedOnTheUnpackedApp) {
