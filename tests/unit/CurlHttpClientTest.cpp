@@ -678,13 +678,13 @@ TEST_F(CurlDownload, CancelProducesResumeDataAndACancellation) {
     EXPECT_EQ(run.outcome->error->code, -999);
     EXPECT_FALSE(std::filesystem::exists(destination));
 
-    // Cancelling again after the end answers with nothing.
-    bool answered = false;
-    task->cancelProducingResumeData([&](std::optional<kit::ResumeData> again) {
-        answered = true;
-        EXPECT_FALSE(again.has_value());
-    });
-    ASSERT_TRUE(testing_support::runMainQueueUntil([&] { return answered; }));
+    // Cancelling again after the end answers with nothing (on the worker thread).
+    std::promise<std::optional<kit::ResumeData>> again;
+    task->cancelProducingResumeData(
+        [&](std::optional<kit::ResumeData> data) { again.set_value(std::move(data)); });
+    auto answer = again.get_future();
+    ASSERT_EQ(answer.wait_for(10s), std::future_status::ready);
+    EXPECT_FALSE(answer.get().has_value());
 
     const Run resumed = resume(*data);
     ASSERT_FALSE(resumed.outcome->error.has_value()) << resumed.outcome->error->message;
@@ -704,12 +704,15 @@ TEST_F(CurlDownload, ProgressIsReportedAtMostAboutSixtyTimesASecond) {
         // be far too many.
         {"many small arrivals", 3 << 19, 1 << 20},
     };
+    // Copying a large body takes the server a while under the sanitizers: the
+    // stall timeout is not what this test is about.
+    client = std::make_unique<kit::CurlHttpClient>(trusting(server));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string content = contentOfSize(c.size, 9);
-        server.setHandler([&](const TestHttpsServer::Request&) {
-            auto response = servedFile(content);
-            response.bytesPerSecond = c.bytesPerSecond;
+        const auto content = std::make_shared<const std::string>(contentOfSize(c.size, 9));
+        server.setHandler([content, rate = c.bytesPerSecond](const TestHttpsServer::Request&) {
+            auto response = servedFile(*content);
+            response.bytesPerSecond = rate;
             return response;
         });
         const Run run = download();
@@ -718,7 +721,7 @@ TEST_F(CurlDownload, ProgressIsReportedAtMostAboutSixtyTimesASecond) {
         EXPECT_LE(static_cast<double>(run.progress.size()), 60 * seconds * 1.2 + 5)
             << run.progress.size() << " reports in " << seconds << " s";
         EXPECT_EQ(run.progress.back(), 1.0);
-        EXPECT_EQ(std::filesystem::file_size(destination), content.size());
+        EXPECT_EQ(std::filesystem::file_size(destination), content->size());
     }
 }
 

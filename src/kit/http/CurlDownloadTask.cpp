@@ -299,6 +299,8 @@ void CurlDownloadTask::begin(CurlWorker& worker) {
     CURL* easy = easy_.get();
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receiveBufferSize);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlDownloadTask::requestReady);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlDownloadTask::receiveHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlDownloadTask::receiveBody);
@@ -320,6 +322,13 @@ void CurlDownloadTask::begin(CurlWorker& worker) {
         return;
     }
     running_ = true;
+}
+
+int CurlDownloadTask::requestReady(void* task, char*, char*, int, int) {
+    auto& self = *static_cast<CurlDownloadTask*>(task);
+    self.connected_ = true;
+    self.lastActivity_ = Clock::now();
+    return CURL_PREREQFUNC_OK;
 }
 
 size_t CurlDownloadTask::receiveHeader(char* data, size_t size, size_t count, void* task) {
@@ -540,15 +549,21 @@ std::optional<CurlTransfer::Clock::time_point> CurlDownloadTask::deadline() cons
     if (!running_) {
         return std::nullopt;
     }
-    const auto stalled = lastActivity_ + stallTimeout_;
-    return progressPending_ ? std::min(stalled, nextProgress_) : stalled;
+    std::optional<Clock::time_point> next;
+    if (connected_) {
+        next = lastActivity_ + stallTimeout_;
+    }
+    if (progressPending_) {
+        next = std::min(next.value_or(nextProgress_), nextProgress_);
+    }
+    return next;
 }
 
 void CurlDownloadTask::tick(CurlWorker& worker, Clock::time_point now) {
     if (!running_) {
         return;
     }
-    if (now - lastActivity_ >= stallTimeout_) {
+    if (connected_ && now - lastActivity_ >= stallTimeout_) {
         worker.remove(easy_.get());
         fail(DownloadError{CURLE_OPERATION_TIMEDOUT,
                            "No data arrived for " + describeDuration(stallTimeout_)});

@@ -55,6 +55,8 @@ private:
     class PartialFile;
     enum class Phase { idle, started, cancelled };
 
+    static int requestReady(void* task, char* primaryIp, char* localIp, int primaryPort,
+                            int localPort);
     static size_t receiveHeader(char* data, size_t size, size_t count, void* task);
     static size_t receiveBody(char* data, size_t size, size_t count, void* task);
     bool headEnded();
@@ -82,6 +84,9 @@ private:
     HeaderList requestHeaders_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     bool running_ = false;
+    // Until a connection is up the connect timeout rules; the stall timeout
+    // counts from the request on.
+    bool connected_ = false;
     std::chrono::milliseconds stallTimeout_{};
     Clock::time_point lastActivity_;
     // Bytes of the file that were on disk before this transfer and are kept.
