@@ -20,6 +20,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The fixed patterns always compile. Were one not to, the client would still
+// exist and send events; only its debug-mode checks would call every name invalid.
 std::optional<std::regex> compile(const std::string& pattern) {
     try {
         return std::regex(pattern);

@@ -78,15 +78,21 @@ private:
     }
 
     static std::vector<LogLine> parse(const std::string& chunk) {
+        // Only the head goes through the expression: the library's matcher recurses
+        // per character, and a message may be long.
         static const std::regex head(
-            R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} (\S+) \[([^:\]]*):\d+ → ([^\]]*)\] (.*)$)");
+            R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} (\S+) \[([^:\]]*):\d+ → ([^\]]*)\] $)");
         std::vector<LogLine> parsed;
         std::istringstream in(chunk);
         std::string text;
         while (std::getline(in, text)) {
+            const size_t open = text.find(" [");
+            const size_t close = open == std::string::npos ? open : text.find("] ", open);
             std::smatch match;
-            if (std::regex_match(text, match, head)) {
-                parsed.push_back({match[1], match[2], match[3], match[4]});
+            if (close != std::string::npos && close < 512 &&
+                std::regex_match(text.cbegin(), text.cbegin() + static_cast<long>(close) + 2, match,
+                                 head)) {
+                parsed.push_back({match[1], match[2], match[3], text.substr(close + 2)});
             } else if (!parsed.empty()) {
                 // A message of several lines continues without a prefix.
                 parsed.back().message += "\n" + text;

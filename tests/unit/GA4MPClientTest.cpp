@@ -369,7 +369,9 @@ TEST_F(GA4MPClientTest, aCorruptDefaultsFileStillLetsEventsOut) {
                 "\x01\x02\xff=\xfe\n"
                 "mpv2_non_personalized_ads\n"
                 "[\xff\n";
-        file.write("\0\0\x80" "binary tail", 14);
+        file.write("\0\0\x80"
+                   "binary tail",
+                   14);
     }
     auto client = makeClient();
     const std::string body = bodyOf(*client, "open", Parameters{{"result", "succeed"}});
@@ -481,6 +483,7 @@ TEST_F(GA4MPClientTest, eventNames) {
         {"googleEvent", true},
         {"E9_x", true},
         {std::string(41, 'a'), false},
+        {std::string(100000, 'a'), false},
         {"ga_event", false},
         {"google_event", false},
         {"firebase_event", false},
@@ -533,6 +536,9 @@ TEST_F(GA4MPClientTest, parameterCountsNamesAndValues) {
         {"100 accented characters", {{"message", graphemes}}, {}},
         {"a huge number", {{"size", 1e300}, {"count", std::int64_t{1} << 62}}, {}},
         {"a bad name", {{"bad-key", "v"}}, {"Invalid parameter name 'bad-key' in 'evt'"}},
+        {"a name of 100000 characters",
+         {{std::string(100000, 'k'), "v"}},
+         {"Invalid parameter name '" + std::string(100000, 'k') + "' in 'evt'"}},
         {"a reserved name",
          {{"firebase_x", "v"}},
          {"Invalid parameter name 'firebase_x' in 'evt'"}},
