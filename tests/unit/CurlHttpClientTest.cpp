@@ -206,6 +206,27 @@ TEST(CurlDataTask, RedirectsAreFollowedOverHttpsOnly) {
     EXPECT_EQ(downgraded.error().code, CURLE_UNSUPPORTED_PROTOCOL);
 }
 
+TEST(CurlDataTask, UnusableExtraCaFileIsReportedAndAddsNoTrust) {
+    TestHttpsServer server;
+    const auto folder = testing_support::makeTemporaryFolder("ca");
+    std::ofstream(folder / "not-pem.txt") << "just some text";
+    for (const auto& file : {folder / "missing.pem", folder / "not-pem.txt"}) {
+        SCOPED_TRACE(file.filename().string());
+        kit::CurlHttpClient::Settings settings;
+        settings.extraCaFile = file;
+        kit::CurlHttpClient client(settings);
+        ASSERT_TRUE(client.extraCaFileError().has_value());
+        EXPECT_THAT(*client.extraCaFileError(), testing::HasSubstr(file.string()));
+
+        kit::HttpRequest request;
+        request.url = server.url("/");
+        const auto result = sendAndWait(client, request);
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error().code, CURLE_PEER_FAILED_VERIFICATION);
+    }
+    EXPECT_FALSE(kit::CurlHttpClient(trusting(server)).extraCaFileError().has_value());
+}
+
 TEST(CurlDataTask, ClientDestroyedMidRequestCompletesItPromptly) {
     TestHttpsServer server;
     server.setHandler([](const TestHttpsServer::Request&) {
@@ -363,6 +384,27 @@ TEST_F(CurlDownload, WholeFileArrivesWithProgressAndReplacesAnEarlierOne) {
     const Run again = download();
     ASSERT_FALSE(again.outcome->error.has_value()) << again.outcome->error->message;
     EXPECT_TRUE(readFile(destination) == second);
+}
+
+TEST_F(CurlDownload, RedirectedDownloadKeepsOnlyTheFinalBody) {
+    const std::string content = contentOfSize(200000, 11);
+    server.setHandler([&](const TestHttpsServer::Request& request) {
+        if (request.target == "/tavo.dmg") {
+            TestHttpsServer::Response moved;
+            moved.status = 302;
+            moved.headers = {{"Location", server.url("/mirror/tavo.dmg", "localhost")}};
+            moved.body = "<html>moved</html>";
+            return moved;
+        }
+        return servedFile(content);
+    });
+    const auto task = client->download(server.url("/tavo.dmg"), destination);
+    const Run run = runToCompletion(task);
+    ASSERT_FALSE(run.outcome->error.has_value()) << run.outcome->error->message;
+    EXPECT_TRUE(readFile(destination) == content);
+    EXPECT_EQ(task->responseStatus(), 200);
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests().back().target, "/mirror/tavo.dmg");
 }
 
 TEST_F(CurlDownload, FailuresLeaveNoFileAndResumeDataOnlyWhenWorthContinuing) {

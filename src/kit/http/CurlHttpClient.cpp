@@ -33,7 +33,11 @@ std::optional<std::string> CurlHttpClient::extraCaFileError() const {
 
 void CurlHttpClient::send(HttpRequest request, std::function<void(HttpResult)> completion) {
     auto task = std::make_shared<CurlDataTask>(std::move(request), std::move(completion));
-    worker_->post([task](CurlWorker& worker) { task->begin(worker); });
+    if (!worker_->post([task](CurlWorker& worker) { task->begin(worker); })) {
+        // Sent from a completion while the client closes: answered at once, so
+        // that the completion still runs exactly once.
+        task->abandoned();
+    }
 }
 
 std::shared_ptr<DownloadTask> CurlHttpClient::download(const std::string& url,
