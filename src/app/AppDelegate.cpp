@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include "analytics/DataTracker.h"
+#include "engine/Installer.h"
 #include "support/Diagnostics.h"
 #include "support/Log.h"
 
@@ -12,7 +14,19 @@ void AppDelegate::applicationWillFinishLaunching() {
     Log::info(support::diagnosticsText());
 }
 
-void AppDelegate::applicationDidFinishLaunching() {}
+using analytics::DataTracker;
+
+void AppDelegate::applicationDidFinishLaunching() {
+    DataTracker::configure();
+    DataTracker::log(DataTracker::Event::open, true);
+    engine::Installer::setSharedErrorReporter(
+        [](const std::string& type, const std::string& message) {
+            DataTracker::log(
+                DataTracker::Event::installError, true,
+                DataTracker::EventParameters{{DataTracker::ParameterKey::type, type},
+                                             {DataTracker::ParameterKey::message, message}});
+        });
+}
 
 bool AppDelegate::applicationShouldTerminate() {
     return true;
@@ -20,6 +34,16 @@ bool AppDelegate::applicationShouldTerminate() {
 
 void AppDelegate::applicationWillTerminate() {
     Log::info(std::string(56, '='));
+    const auto state = engine::Installer::shared().state();
+    if (state && state->kind() == engine::InstallerState::Kind::installed) {
+        return; // a completed installation sends no closing events
+    }
+    DataTracker::log(DataTracker::Event::quit, true);
+    if (state) {
+        DataTracker::log(
+            DataTracker::Event::install, true,
+            DataTracker::EventParameters{{DataTracker::ParameterKey::result, std::string("fail")}});
+    }
 }
 
 void AppDelegate::terminate() {

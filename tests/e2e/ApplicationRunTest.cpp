@@ -60,7 +60,11 @@ TEST_F(ApplicationRun, SigtermIsAQuitRequestThatClosesTheLog) {
     EXPECT_EQ(text.substr(firstLineEnd + 1, 49), std::string(48, '-') + "\n");
     EXPECT_NE(text.find("\u251C Bundle ID     : com.oxmora.tavo.installer\n"), std::string::npos);
     EXPECT_NE(text.find("\u251C Channel ID    : 9100000000\n"), std::string::npos);
-    EXPECT_TRUE(text.ends_with("] " + std::string(56, '=') + "\n")) << text;
+    // The closing line ends the run; only the closing analytics events follow it.
+    const auto closing = text.find("] " + std::string(56, '=') + "\n");
+    ASSERT_NE(closing, std::string::npos) << text;
+    EXPECT_NE(text.find("Event: \"open\"\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.substr(closing).ends_with("Event: \"quit\"\n")) << text;
 }
 
 TEST_F(ApplicationRun, EachRunAppendsItsOwnHeadAndClosingLine) {
