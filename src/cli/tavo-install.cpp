@@ -1,0 +1,191 @@
+// tavo-install: installs Tavo without a window, on the same engine and with the
+// same retries as the installer's window. For silent deployment, and for the
+// end-to-end tests, which give it their own servers, keys and folders.
+//
+// Exit status: 0 installed, 1 failed, 2 wrong usage, 130 interrupted.
+
+#include "cli/InstallOptions.h"
+#include "cli/InstallSession.h"
+#include "cli/ProgressDisplay.h"
+#include "engine/ApplicationsMover.h"
+#include "engine/BundleLauncher.h"
+#include "engine/CodeSignatureVerifier.h"
+#include "engine/Installer.h"
+#include "engine/SevenZipUnarchiver.h"
+#include "kit/Bundle.h"
+#include "kit/Dispatch.h"
+#include "kit/SignalWatcher.h"
+#include "kit/http/CurlDownloadTask.h"
+#include "kit/http/CurlHttpClient.h"
+#include "support/BuildSettings.h"
+#include "support/Diagnostics.h"
+#include "support/Log.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// The extractor: the one in the installer's bundle when this program runs from
+// its Contents/MacOS folder, else the 7zz beside this program (as in the build
+// folder). Absent when neither exists, which the unpacking reports.
+std::optional<std::filesystem::path> standardExtractor() {
+    const kit::Bundle& bundle = kit::Bundle::main();
+    if (auto resource = bundle.resource("7zz")) {
+        return resource;
+    }
+    std::error_code error;
+    const auto beside =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "7zz";
+    if (!error && std::filesystem::exists(beside, error)) {
+        return beside;
+    }
+    return std::nullopt;
+}
+
+std::uint64_t peakResidentBytes(int who) {
+    struct rusage usage = {};
+    getrusage(who, &usage);
+    // Linux counts in KiB.
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+void writeTimings(const std::filesystem::path& file, const cli::InstallSession::Timings& timings,
+                  int status) {
+    nlohmann::ordered_json report;
+    report["exitStatus"] = status;
+    report["downloadSeconds"] =
+        timings.downloadSeconds ? nlohmann::json(*timings.downloadSeconds) : nlohmann::json();
+    report["installSeconds"] =
+        timings.installSeconds ? nlohmann::json(*timings.installSeconds) : nlohmann::json();
+    report["downloadAttempts"] = timings.downloadAttempts;
+    report["progressDeliveries"] = timings.progressDeliveries;
+    report["peakResidentBytes"] = peakResidentBytes(RUSAGE_SELF);
+    // The largest of the programs it ran and waited for: the extractor.
+    report["peakChildResidentBytes"] = peakResidentBytes(RUSAGE_CHILDREN);
+    std::ofstream out(file, std::ios::trunc);
+    out << report.dump(2) << "\n";
+    if (!out) {
+        std::fprintf(stderr, "tavo-install: could not write %s\n", file.c_str());
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const auto options =
+        cli::InstallOptions::parse(std::span<const char* const>(argv + 1, argc > 1 ? argc - 1 : 0));
+    if (!options) {
+        std::fprintf(stderr, "tavo-install: %s\n\n%s", options.error().c_str(),
+                     cli::installUsageText().data());
+        return cli::exitUsage;
+    }
+    if (options->help) {
+        std::fputs(cli::installUsageText().data(), stdout);
+        return 0;
+    }
+
+    QCoreApplication application(argc, argv);
+    Log::info(support::diagnosticsText());
+
+    kit::CurlHttpClient::Settings settings;
+    settings.userAgent = std::string("TavoInstaller/") + support::build::version;
+    settings.extraCaFile = options->caFile.value_or(support::build::extraCaFile);
+    if (options->stallTimeout) {
+        settings.stallTimeout = *options->stallTimeout;
+    }
+    // Kept for the life of the process, as the window's engine is: the transfer
+    // thread and the unpacking may still hold them as the process ends.
+    static const auto* client =
+        new std::shared_ptr<kit::CurlHttpClient>(std::make_shared<kit::CurlHttpClient>(settings));
+    if (auto problem = (*client)->extraCaFileError()) {
+        Log::error("Extra certificates not used:", *problem);
+        std::fprintf(stderr, "tavo-install: %s\n", problem->c_str());
+    }
+
+    int status = cli::exitFailed;
+    cli::InstallSession* session = nullptr;
+    // Steps report from the background task too; the session hears of it on the
+    // main thread, in order with the states.
+    const auto report = [&session](const std::string& type, const std::string& message) {
+        kit::mainAsync([&session, type, message] { session->errorReported(type, message); });
+    };
+
+    engine::Installer::Dependencies dependencies;
+    dependencies.locations = [downloadURL = options->downloadURL,
+                              alternativeURL = options->alternativeDownloadURL] {
+        auto locations = engine::InstallerLocations::standard();
+        locations.downloadURL = downloadURL.value_or(locations.downloadURL);
+        locations.alternativeDownloadURL =
+            alternativeURL.value_or(locations.alternativeDownloadURL);
+        return locations;
+    };
+    dependencies.downloads = *client;
+    dependencies.unarchiver = std::make_shared<engine::SevenZipUnarchiver>(
+        report, options->extractor ? options->extractor : standardExtractor());
+    dependencies.verifier = std::make_shared<engine::CodeSignatureVerifier>(
+        options->publicKey.value_or(support::build::signingPublicKey));
+    dependencies.mover = std::make_shared<engine::ApplicationsMover>(
+        report, engine::ApplicationsMover::Folders{options->applicationsDirectory.value_or(
+                                                       support::build::systemApplicationsDirectory),
+                                                   std::nullopt});
+    dependencies.launcher = std::make_shared<engine::BundleLauncher>();
+    dependencies.terminateApplication = [&session] {
+        session->terminate();
+    };
+    dependencies.reportError = report;
+    static const auto* installer =
+        new std::shared_ptr<engine::Installer>(std::make_shared<engine::Installer>(dependencies));
+
+    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    cli::ProgressDisplay display(
+        stdout, stderr,
+        terminal ? cli::ProgressDisplay::Style::bar : cli::ProgressDisplay::Style::lines,
+        []() -> std::optional<std::uint64_t> {
+            // The engine tells the fraction done; the bytes, for the speed, are
+            // those of the partial file growing on disk.
+            std::error_code error;
+            const auto size = std::filesystem::file_size(
+                kit::CurlDownloadTask::partialFileFor((*installer)->locations().archiveURL), error);
+            return error ? std::nullopt : std::optional<std::uint64_t>(size);
+        });
+    cli::InstallSession installation(**installer, display, options->launch, [&status](int code) {
+        status = code;
+        QCoreApplication::exit(code);
+    });
+    session = &installation;
+
+    kit::SignalWatcher signalWatcher({SIGINT, SIGTERM, SIGHUP});
+    QObject::connect(&signalWatcher, &kit::SignalWatcher::received, &application,
+                     [&installation](int) { installation.interrupt(); });
+    QTimer ticker;
+    if (terminal) {
+        QObject::connect(&ticker, &QTimer::timeout, &application, [&display] { display.tick(); });
+        ticker.start(500);
+    }
+
+    kit::mainAsync([&installation] { installation.begin(); });
+    QCoreApplication::exec();
+
+    if (options->timingsFile) {
+        writeTimings(*options->timingsFile, installation.timings(), status);
+    }
+    Log::info(std::string(56, '='));
+    Log::finish();
+    if (status == cli::exitInterrupted) {
+        // Interrupted work may still run on other threads (an extractor being
+        // waited for, say); ending here keeps it from meeting a process that is
+        // taking itself apart.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
+    }
+    return status;
+}

@@ -1,0 +1,167 @@
+#include "e2e/support/NginxServer.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <fstream>
+#include <netinet/in.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+
+namespace {
+
+const char* const nginxProgram = "/usr/sbin/nginx";
+
+sockaddr_in loopback(std::uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+}
+
+// A port nobody listens on right now. Another process may take it before nginx
+// does; the caller then tries another.
+std::uint16_t freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    auto address = loopback(0);
+    socklen_t length = sizeof address;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        throw std::runtime_error("no free port on 127.0.0.1");
+    }
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+bool accepts(std::uint16_t port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    auto address = loopback(port);
+    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+NginxServer::NginxServer(const TestAuthority& authority, std::filesystem::path folder,
+                         Options options)
+    : folder_(std::move(folder)), options_(std::move(options)) {
+    std::filesystem::create_directories(folder_ / "temp");
+    const auto certificate = authority.issueServerCertificate("nginx");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (tryStart(certificate)) {
+            return;
+        }
+    }
+    throw std::runtime_error("nginx did not start:\n" + readFile(folder_ / "error.log"));
+}
+
+NginxServer::~NginxServer() {
+    stop();
+}
+
+bool NginxServer::tryStart(const TestAuthority::Issued& certificate) {
+    port_ = freePort();
+    const auto in = [this](const char* name) {
+        return (folder_ / name).string();
+    };
+    std::ostringstream config;
+    config << "master_process off;\n"
+           << "pid " << in("nginx.pid") << ";\n"
+           << "error_log " << in("error.log") << " warn;\n"
+           << "events { worker_connections 256; }\n"
+           << "http {\n"
+           << "  types { } default_type application/octet-stream;\n"
+           << "  log_format tavo '$request_uri $status $body_bytes_sent \"$http_range\"';\n"
+           << "  access_log " << in("access.log") << " tavo;\n"
+           << "  client_body_temp_path " << in("temp/body") << ";\n"
+           << "  proxy_temp_path " << in("temp/proxy") << ";\n"
+           << "  fastcgi_temp_path " << in("temp/fastcgi") << ";\n"
+           << "  uwsgi_temp_path " << in("temp/uwsgi") << ";\n"
+           << "  scgi_temp_path " << in("temp/scgi") << ";\n"
+           << "  sendfile on;\n"
+           << "  server {\n"
+           << "    listen 127.0.0.1:" << port_ << " ssl;\n"
+           << "    ssl_certificate " << certificate.certificate.string() << ";\n"
+           << "    ssl_certificate_key " << certificate.key.string() << ";\n"
+           << "    root " << options_.documentRoot.string() << ";\n";
+    if (options_.bytesPerSecond > 0) {
+        config << "    limit_rate " << options_.bytesPerSecond << ";\n";
+    }
+    config << "  }\n}\n";
+    std::ofstream(folder_ / "nginx.conf") << config.str();
+
+    process_.setProgram(nginxProgram);
+    // -e: even what nginx says before it has read the configuration stays here.
+    process_.setArguments({"-p", QString::fromStdString(folder_.string()), "-e",
+                           QString::fromStdString(in("error.log")), "-c",
+                           QString::fromStdString(in("nginx.conf")), "-g", "daemon off;"});
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process_.start();
+    if (!process_.waitForStarted(10000)) {
+        throw std::runtime_error("cannot run " + std::string(nginxProgram));
+    }
+    for (int i = 0; i < 500; ++i) {
+        if (accepts(port_)) {
+            return true;
+        }
+        if (process_.state() == QProcess::NotRunning) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    process_.kill();
+    process_.waitForFinished(5000);
+    return false;
+}
+
+std::string NginxServer::url(std::string_view target, std::string_view host) const {
+    return "https://" + std::string(host) + ":" + std::to_string(port_) + std::string(target);
+}
+
+std::vector<NginxServer::Request> NginxServer::requests() const {
+    std::vector<Request> requests;
+    std::istringstream log(readFile(folder_ / "access.log"));
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream fields(line);
+        Request request;
+        std::string range;
+        fields >> request.target >> request.status >> request.bodyBytes;
+        std::getline(fields >> std::ws, range);
+        // Quoted, and "-" when the header was absent.
+        if (range.size() >= 2) {
+            range = range.substr(1, range.size() - 2);
+        }
+        request.range = range == "-" ? "" : range;
+        requests.push_back(request);
+    }
+    return requests;
+}
+
+void NginxServer::stop() {
+    if (process_.state() == QProcess::NotRunning) {
+        return;
+    }
+    process_.terminate();
+    if (!process_.waitForFinished(10000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+} // namespace e2e

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "e2e/support/NginxServer.h"
+#include "e2e/support/SampleArchive.h"
+#include "e2e/support/TestAuthority.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// What the maker puts out for the tests: a signing key, and the archive of a
+// signed sample Tavo.app on nginx at the download path, over HTTPS from an
+// authority of its own.
+class TestDistribution {
+public:
+    static constexpr const char* downloadPath = "/tavo/basic/mac/intel/tavo-mac-full.dmg";
+
+    // Everything lives under folder. bytesPerSecond slows every response down
+    // (0: as fast as it goes). Throws when a part cannot be set up.
+    explicit TestDistribution(std::filesystem::path folder, std::size_t bytesPerSecond = 0);
+
+    const SigningKey& key() const { return key_; }
+    const TestAuthority& authority() const { return authority_; }
+    NginxServer& server() { return *server_; }
+
+    // Where the published archive lies in the server's document root.
+    std::filesystem::path archive() const;
+    // Its address.
+    std::string url() const;
+
+    // A sample application in a fresh folder, signed with the key unless told not to.
+    SampleArchive makeSample(const SampleArchive::Options& options = {}, bool sign = true);
+    // Packs the sample and puts it at the download path.
+    void publish(const SampleArchive& sample);
+
+    // tavo-install's options for this distribution: both addresses on the
+    // server, its authority, the key.
+    std::vector<std::string> installArguments() const;
+
+private:
+    std::filesystem::path folder_;
+    TestAuthority authority_;
+    SigningKey key_;
+    std::unique_ptr<NginxServer> server_;
+    int samples_ = 0;
+};
+
+} // namespace e2e
