@@ -77,6 +77,13 @@ void DataTracker::log(Event event, bool realTime,
     shared().track(event, realTime, parameters);
 }
 
+void DataTracker::finishUploads(std::chrono::milliseconds limit) {
+    DataTracker& tracker = shared();
+    if (tracker.isConfigured_.load(std::memory_order_acquire)) {
+        tracker.client_->waitForUploads(limit);
+    }
+}
+
 DataTracker::DataTracker(Sinks sinks) : sinks_(std::move(sinks)) {}
 
 void DataTracker::configureSinks() {

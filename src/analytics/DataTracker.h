@@ -5,6 +5,7 @@
 #include "analytics/ParameterValue.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,6 +62,10 @@ public:
     static void configure();
     static void log(Event event, bool realTime,
                     const std::optional<EventParameters>& parameters = std::nullopt);
+
+    // Gives the events logged so far up to limit to reach the server; nothing
+    // when the tracker was never configured.
+    static void finishUploads(std::chrono::milliseconds limit);
 
     explicit DataTracker(Sinks sinks);
 

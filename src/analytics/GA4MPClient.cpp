@@ -4,6 +4,7 @@
 #include "support/BuildSettings.h"
 #include "support/Environment.h"
 #include "support/Log.h"
+#include "support/SharedHttpClient.h"
 
 #include <QSettings>
 #include <QString>
@@ -212,11 +213,7 @@ GA4MPClient::Configuration GA4MPClient::Configuration::fromBuildSettings() {
     configuration.firebaseAppID = support::build::analyticsFirebaseAppId;
     configuration.measurementID = support::build::analyticsMeasurementId;
     configuration.origin = support::build::analyticsOrigin;
-    kit::CurlHttpClient::Settings http;
-    http.extraCaFile = support::build::extraCaFile;
-    // The request's own 60 seconds bound the connection too.
-    http.connectTimeout = configuration.requestTimeout;
-    configuration.http = std::make_shared<kit::CurlHttpClient>(std::move(http));
+    configuration.http = support::sharedHttpClient();
     return configuration;
 }
 
@@ -433,11 +430,20 @@ void GA4MPClient::sendEvent(std::string name, std::optional<Parameters> paramete
         if (!configuration_.http) {
             return;
         }
+        {
+            std::lock_guard lock(uploads_->mutex);
+            ++uploads_->inFlight;
+        }
         // The handler may run after this client is gone: it keeps only the event's
-        // name, the modes and the secret it must hide.
+        // name, the modes, the secret it must hide and the count of uploads.
         configuration_.http->send(
-            std::move(request), [name, modes = modes_,
+            std::move(request), [name, modes = modes_, uploads = uploads_,
                                  secret = configuration_.apiSecret](const kit::HttpResult& result) {
+                {
+                    std::lock_guard lock(uploads->mutex);
+                    --uploads->inFlight;
+                }
+                uploads->finished.notify_all();
                 if (!modes->debugMode) {
                     return;
                 }
@@ -464,6 +470,15 @@ void GA4MPClient::sendEvent(std::string name, std::optional<Parameters> paramete
                 }
             });
     });
+}
+
+void GA4MPClient::waitForUploads(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // Events still on the queue become requests first; the queue itself never
+    // waits for the network.
+    queue_.sync([] {});
+    std::unique_lock lock(uploads_->mutex);
+    uploads_->finished.wait_until(lock, deadline, [this] { return uploads_->inFlight == 0; });
 }
 
 std::string GA4MPClient::makeBody(const std::string& name,

@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <string>
@@ -131,6 +133,11 @@ public:
     // Queues the upload of an event whose parameters are already merged.
     void sendEvent(std::string name, std::optional<Parameters> parameters);
 
+    // Waits until every event handed over so far has been answered or has failed,
+    // for at most limit. The application calls it as it ends, so its closing
+    // events do not die with the process.
+    void waitForUploads(std::chrono::milliseconds limit);
+
     // The JSON text indented, or "" when it does not parse.
     std::string makePrettyJson(const std::string& text) const;
 
@@ -152,6 +159,13 @@ private:
         std::atomic<bool> useValidationEndpoint = false;
     };
 
+    // Requests sent and not yet answered; shared with the response handlers.
+    struct Uploads {
+        std::mutex mutex;
+        std::condition_variable finished;
+        int inFlight = 0;
+    };
+
     // Queue only.
     void restore();
     void store(const char* key, const std::optional<Parameters>& parameters);
@@ -166,6 +180,7 @@ private:
     const std::optional<std::regex> validationRegexParameterName_;
     const std::optional<std::regex> validationRegexUserPropertyName_;
     const std::shared_ptr<Modes> modes_ = std::make_shared<Modes>();
+    const std::shared_ptr<Uploads> uploads_ = std::make_shared<Uploads>();
 
     // Queue only (and construction).
     std::unique_ptr<QSettings> settings_;

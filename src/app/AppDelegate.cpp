@@ -44,6 +44,8 @@ void AppDelegate::applicationWillTerminate() {
             DataTracker::Event::install, true,
             DataTracker::EventParameters{{DataTracker::ParameterKey::result, std::string("fail")}});
     }
+    // The process ends right after this: give the closing events a moment to leave.
+    DataTracker::finishUploads(std::chrono::seconds(2));
 }
 
 void AppDelegate::terminate() {

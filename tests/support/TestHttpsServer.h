@@ -78,6 +78,9 @@ public:
         // host). When absent the server makes an authority of its own, which no
         // other server shares.
         const TestHttpsServer* sameAuthorityAs = nullptr;
+        // A fixed port for programs whose server address is built in; 0 picks a
+        // free one.
+        std::uint16_t port = 0;
     };
     static Options sharingAuthorityOf(const TestHttpsServer& other) {
         Options options;
