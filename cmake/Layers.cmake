@@ -1,8 +1,12 @@
 # Each folder of src/ is one static library. Its headers are reachable as
-# "<folder>/Header.h" only by itself and by the targets that link it, so an
-# include against the direction of the layers fails to compile.
+# "<folder>/Header.h" (or "<INCLUDE_AS>/Header.h") only by itself and by the
+# targets that link it, so an include against the direction of the layers fails
+# to compile.
 function(tavo_layer name)
-  cmake_parse_arguments(L "" "EXCLUDE" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "EXCLUDE;INCLUDE_AS" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT L_INCLUDE_AS)
+    set(L_INCLUDE_AS ${name})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT APPLE)
@@ -20,8 +24,9 @@ function(tavo_layer name)
   endif()
   add_library(tavo_${name} STATIC ${sources})
   set(include_root ${CMAKE_BINARY_DIR}/layers/${name})
-  file(MAKE_DIRECTORY ${include_root})
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${name} SYMBOLIC)
+  get_filename_component(link_parent ${include_root}/${L_INCLUDE_AS} DIRECTORY)
+  file(MAKE_DIRECTORY ${link_parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${L_INCLUDE_AS} SYMBOLIC)
   target_include_directories(tavo_${name} PUBLIC ${include_root})
   target_link_libraries(tavo_${name} PUBLIC ${L_PUBLIC_DEPS} PRIVATE ${L_PRIVATE_DEPS})
 endfunction()
