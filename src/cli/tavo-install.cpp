@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -50,11 +49,17 @@ std::optional<std::filesystem::path> standardExtractor() {
     return std::nullopt;
 }
 
-std::uint64_t peakResidentBytes(int who) {
-    struct rusage usage = {};
-    getrusage(who, &usage);
-    // Linux counts in KiB.
-    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+// The most memory this program has held, from the kernel's high-water mark of
+// its own address space. (getrusage() is no use here: on Linux it also counts
+// the copy of the parent made before this program was started.)
+std::optional<std::uint64_t> peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stoull(line.substr(6)) * 1024;
+        }
+    }
+    return std::nullopt;
 }
 
 void writeTimings(const std::filesystem::path& file, const cli::InstallSession::Timings& timings,
@@ -67,9 +72,8 @@ void writeTimings(const std::filesystem::path& file, const cli::InstallSession::
         timings.installSeconds ? nlohmann::json(*timings.installSeconds) : nlohmann::json();
     report["downloadAttempts"] = timings.downloadAttempts;
     report["progressDeliveries"] = timings.progressDeliveries;
-    report["peakResidentBytes"] = peakResidentBytes(RUSAGE_SELF);
-    // The largest of the programs it ran and waited for: the extractor.
-    report["peakChildResidentBytes"] = peakResidentBytes(RUSAGE_CHILDREN);
+    const auto peak = peakResidentBytes();
+    report["peakResidentBytes"] = peak ? nlohmann::json(*peak) : nlohmann::json();
     std::ofstream out(file, std::ios::trunc);
     out << report.dump(2) << "\n";
     if (!out) {

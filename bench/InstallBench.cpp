@@ -1,0 +1,241 @@
+// The whole installation by tavo-install against plain tools doing the same work,
+// measured in the same run on the same machine:
+//
+//   throughput  the download phase of tavo-install against `curl -o` of the same
+//               URL on loopback nginx over HTTPS (goal: ratio at most 1.05)
+//   progress    progress reports reaching the main thread per second of download
+//               (goal: about 60 at most)
+//   memory      peak resident memory of tavo-install over the whole installation
+//               (goal: under 64 MiB)
+//   unpacking   unpacking, checking and moving by tavo-install against a bare
+//               `7zz x` of the same archive (goal: ratio at most 1.3)
+//   resume      after tavo-install is stopped at about half of the download, the
+//               bytes the server sends the next run against the bytes still
+//               missing (goal: at most 1 MiB more), stopped by Ctrl-C and by SIGKILL
+//
+//     bench_Install [archive MiB (256)] [rounds (3)]
+//
+// Figures are medians over the rounds. A figure never fails the program; it
+// exits non-zero only when a run does not install at all.
+#include "e2e/support/RunProgram.h"
+#include "e2e/support/TavoInstallRun.h"
+#include "e2e/support/TestDistribution.h"
+#include "support/TestFolders.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using e2e::TavoInstallRun;
+using e2e::TestDistribution;
+
+namespace {
+
+constexpr double mebibyte = 1024.0 * 1024.0;
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "bench_Install: %s\n", what.c_str());
+    std::exit(1);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Installation {
+    double downloadSeconds = 0;
+    double installSeconds = 0;
+    double progressPerSecond = 0;
+    double peakResidentBytes = 0;
+};
+
+class Bench {
+public:
+    Bench(const fs::path& root, std::size_t archiveMiB) : root_(root), distribution_(root / "d") {
+        std::printf("making a signed sample of %zu MiB and packing it with 7zz...\n", archiveMiB);
+        e2e::SampleArchive::Options options;
+        options.payloadBytes = archiveMiB << 20;
+        auto sample = distribution_.makeSample(options);
+        distribution_.publish(sample);
+        fs::remove_all(sample.folder());
+        size_ = fs::file_size(distribution_.archive());
+    }
+
+    std::uint64_t size() const { return size_; }
+
+    double curlSeconds() {
+        const auto out = root_ / "curl.out";
+        const auto result = e2e::runProgram(
+            "/usr/bin/curl", {"-sS", "--cacert", distribution_.authority().caFile().string(), "-o",
+                              out.string(), "-w", "%{time_total}", distribution_.url()});
+        if (result.exitCode != 0 || fs::file_size(out) != size_) {
+            fail("curl failed:\n" + result.transcript());
+        }
+        fs::remove(out);
+        return std::stod(result.out);
+    }
+
+    double extractorSeconds() {
+        const auto folder = root_ / "7zz";
+        fs::create_directories(folder);
+        const auto start = Clock::now();
+        const auto result = e2e::runProgram(
+            "/usr/bin/7zz",
+            {"x", "-y", distribution_.archive().string(), "Tavo Installer/Tavo.app", "-r"}, folder);
+        const double seconds = secondsSince(start);
+        if (result.exitCode != 0) {
+            fail("7zz failed:\n" + result.transcript());
+        }
+        fs::remove_all(folder);
+        return seconds;
+    }
+
+    Installation install() {
+        const auto home = root_ / "home";
+        const auto timings = root_ / "timings.json";
+        TavoInstallRun run(home);
+        const auto result = run.run(arguments({"--timings", timings.string()}));
+        if (result.exitCode != 0) {
+            fail("tavo-install failed:\n" + result.transcript());
+        }
+        std::ifstream in(timings);
+        const auto report = nlohmann::json::parse(in);
+        Installation installation;
+        installation.downloadSeconds = report["downloadSeconds"].get<double>();
+        installation.installSeconds = report["installSeconds"].get<double>();
+        installation.progressPerSecond =
+            report["progressDeliveries"].get<double>() / installation.downloadSeconds;
+        installation.peakResidentBytes = report["peakResidentBytes"].get<double>();
+        fs::remove_all(home);
+        fs::remove_all(root_ / "Applications");
+        return installation;
+    }
+
+    // Stops a run once half the archive is on disk, then runs again to the end.
+    // Returns the bytes sent to the second run and the bytes that were missing.
+    std::pair<double, double> resume(int signal) {
+        const auto home = root_ / "home";
+        TavoInstallRun run(home);
+        const auto partial = run.workingDirectory() / "tavo-mac-full.dmg.partial";
+        run.start(arguments());
+        for (;;) {
+            std::error_code error;
+            const auto onDisk = fs::file_size(partial, error);
+            if (!error && onDisk >= size_ / 2) {
+                break;
+            }
+            if (fs::exists(root_ / "Applications/Tavo.app")) {
+                fail("the download ended before it could be stopped; use a bigger archive");
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        run.sendSignal(signal);
+        run.finish();
+        std::error_code error;
+        const double kept = static_cast<double>(fs::file_size(partial, error));
+        const double missing = static_cast<double>(size_) - (error ? 0 : kept);
+        const auto before = distribution_.server().requests().size();
+
+        const auto result = run.run(arguments());
+        if (result.exitCode != 0) {
+            fail("tavo-install failed after being stopped:\n" + result.transcript());
+        }
+        double sent = 0;
+        const auto requests = distribution_.server().requests();
+        for (auto i = before; i < requests.size(); ++i) {
+            sent += static_cast<double>(requests[i].bodyBytes);
+        }
+        fs::remove_all(home);
+        fs::remove_all(root_ / "Applications");
+        return {sent, missing};
+    }
+
+private:
+    std::vector<std::string> arguments(std::vector<std::string> more = {}) const {
+        auto list = distribution_.installArguments();
+        list.insert(list.end(),
+                    {"--applications-dir", (root_ / "Applications").string(), "--no-launch"});
+        list.insert(list.end(), more.begin(), more.end());
+        return list;
+    }
+
+    fs::path root_;
+    TestDistribution distribution_;
+    std::uint64_t size_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    const std::size_t archiveMiB = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 256;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    if (archiveMiB < 8 || rounds < 1) {
+        fail("usage: bench_Install [archive MiB, at least 8] [rounds]");
+    }
+    const auto home = testing_support::testHome();
+    int status = 0;
+    {
+        Bench bench(testing_support::makeTemporaryFolder("bench"), archiveMiB);
+        std::vector<double> curl, download, unpack, extractor, progress, peak;
+        for (int round = 0; round < rounds; ++round) {
+            // Alternated, so neither side always meets the warmer caches.
+            if (round % 2 == 0) {
+                curl.push_back(bench.curlSeconds());
+            }
+            const auto installation = bench.install();
+            if (round % 2 == 1) {
+                curl.push_back(bench.curlSeconds());
+            }
+            extractor.push_back(bench.extractorSeconds());
+            download.push_back(installation.downloadSeconds);
+            unpack.push_back(installation.installSeconds);
+            progress.push_back(installation.progressPerSecond);
+            peak.push_back(installation.peakResidentBytes);
+            std::printf(
+                "round %d: download %.3f s (curl %.3f s), unpacking %.3f s (7zz x %.3f s)\n",
+                round + 1, download.back(), curl.back(), unpack.back(), extractor.back());
+        }
+        const auto [sentAfterInterrupt, missingAfterInterrupt] = bench.resume(SIGINT);
+        const auto [sentAfterKill, missingAfterKill] = bench.resume(SIGKILL);
+
+        std::printf("\ninstalling a %.1f MiB archive from loopback nginx, medians of %d rounds\n",
+                    static_cast<double>(bench.size()) / mebibyte, rounds);
+        std::printf("throughput  tavo-install download %.3f s, curl -o %.3f s: ratio %.3f "
+                    "(goal <= 1.05)\n",
+                    median(download), median(curl), median(download) / median(curl));
+        std::printf("progress    %.1f reports a second reach the main thread (goal <= about 60)\n",
+                    median(progress));
+        std::printf("memory      tavo-install peak %.1f MiB (goal < 64 MiB)\n",
+                    *std::max_element(peak.begin(), peak.end()) / mebibyte);
+        std::printf("unpacking   tavo-install unpack, check and move %.3f s, 7zz x %.3f s: ratio "
+                    "%.3f (goal <= 1.3)\n",
+                    median(unpack), median(extractor), median(unpack) / median(extractor));
+        std::printf("resume      after Ctrl-C at half: %.1f MiB sent for %.1f MiB missing, "
+                    "%.2f MiB more (goal <= 1 MiB)\n",
+                    sentAfterInterrupt / mebibyte, missingAfterInterrupt / mebibyte,
+                    (sentAfterInterrupt - missingAfterInterrupt) / mebibyte);
+        std::printf("            after SIGKILL at half: %.1f MiB sent for %.1f MiB missing, "
+                    "%.2f MiB more (goal <= 1 MiB)\n",
+                    sentAfterKill / mebibyte, missingAfterKill / mebibyte,
+                    (sentAfterKill - missingAfterKill) / mebibyte);
+    }
+    std::error_code error;
+    fs::remove_all(home, error);
+    return status;
+}
