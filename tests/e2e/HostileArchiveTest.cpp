@@ -134,3 +134,34 @@ INSTANTIATE_TEST_SUITE_P(Archives, HostileArchiveTest, testing::ValuesIn(hostile
                          });
 
 } // namespace
+
+namespace {
+
+// The key given for tests replaces the build's; it can only make the check
+// stricter, never switch it off.
+TEST(HostileArchiveKeyTest, anEmptyOrForeignKeyAcceptsNoApplication) {
+    const auto root = testing_support::makeTemporaryFolder("keys");
+    TestDistribution distribution(root / "distribution");
+    distribution.publish(distribution.makeSample());
+    const auto foreign = e2e::SigningKey::make(root / "foreign");
+    for (const std::string& key : {std::string(), foreign.publicKey, std::string("not base64")}) {
+        SCOPED_TRACE("key \"" + key + "\"");
+        const auto system = root / "Applications";
+        fs::create_directories(system);
+        TavoInstallRun run(root / ("home-" + std::to_string(key.size())));
+
+        const auto result =
+            run.run({"--download-url", distribution.url(), "--alternative-url", distribution.url(),
+                     "--ca-file", distribution.authority().caFile().string(), "--public-key", key,
+                     "--applications-dir", system.string()});
+
+        EXPECT_EQ(result.exitCode, 1) << result.transcript();
+        EXPECT_NE(result.err.find("unarchive error: Invalid code signature: "), std::string::npos)
+            << result.err;
+        EXPECT_TRUE(fs::is_empty(system));
+        EXPECT_FALSE(fs::exists(run.userApplications()));
+        EXPECT_FALSE(fs::exists(run.launchMarker()));
+    }
+}
+
+} // namespace
