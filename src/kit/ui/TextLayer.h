@@ -1,0 +1,28 @@
+#pragma once
+
+#include "kit/ui/Layer.h"
+
+namespace kit {
+
+// A layer that draws one string in one font and colour, from the top left of
+// its bounds (or centred, or right-aligned), on one line unless wrapped.
+class TextLayer : public Layer {
+public:
+    TextLayer();
+
+    const QString& string() const { return model_.string; }
+    void setString(QString string);
+    // The family, weight and style; the size is fontSize.
+    const std::optional<QFont>& font() const { return model_.font; }
+    void setFont(std::optional<QFont> font);
+    double fontSize() const { return model_.fontSize; }
+    void setFontSize(double points);
+    QColor foregroundColor() const { return model_.foregroundColor; }
+    void setForegroundColor(const QColor& color);
+    TextAlignment alignment() const { return model_.alignment; }
+    void setAlignment(TextAlignment alignment);
+    bool isWrapped() const { return model_.wrapped; }
+    void setWrapped(bool wrapped);
+};
+
+} // namespace kit
