@@ -1,5 +1,6 @@
 #include "engine/ApplicationsMover.h"
 
+#include "engine/FileItems.h"
 #include "kit/platform/MoveItem.h"
 #include "kit/platform/RunningApplications.h"
 #include "kit/platform/Trash.h"
@@ -13,16 +14,6 @@
 namespace engine {
 
 namespace {
-
-struct FileError {
-    std::string message;
-    std::string description() const { return message; }
-};
-
-bool itemExists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
 
 MoveOutcome installedAt(const std::filesystem::path& path) {
     return MoveOutcome{MoveOutcome::Kind::installed, path, {}};

@@ -1,5 +1,7 @@
 #include "engine/Installer.h"
 
+#include "engine/FileItems.h"
+
 #include "kit/Dispatch.h"
 #include "kit/ExtendedAttributes.h"
 #include "support/ChannelIdentifier.h"
@@ -15,21 +17,6 @@ namespace {
 
 const char* const downloadFailedMessage = "Failed to download Tavo";
 const char* const unarchiveFailedMessage = "Failed to unarchive";
-
-struct FileError {
-    std::string message;
-    std::string description() const { return message; }
-};
-
-FileError fileError(const std::string& what, const std::filesystem::path& path,
-                    const std::error_code& error) {
-    return FileError{what + " " + path.string() + ": " + error.message()};
-}
-
-bool itemExists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
 
 } // namespace
 
@@ -292,13 +279,8 @@ void Installer::moveToApplications() {
 }
 
 void Installer::deleteItem(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!itemExists(path)) {
-        return;
-    }
-    std::filesystem::remove_all(path, error);
-    if (error) {
-        Log::error(fileError("Could not remove", path, error));
+    if (auto removed = removeItem(path); !removed) {
+        Log::error(removed.error());
     }
 }
 

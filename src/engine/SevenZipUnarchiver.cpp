@@ -1,5 +1,6 @@
 #include "engine/SevenZipUnarchiver.h"
 
+#include "engine/FileItems.h"
 #include "kit/Bundle.h"
 #include "kit/platform/ChildProcess.h"
 #include "support/Log.h"
@@ -17,36 +18,9 @@ namespace {
 
 const char* const unarchiveFailed = "Failed to unarchive";
 
-struct FileError {
-    std::string message;
-    std::string description() const { return message; }
-};
-
-FileError fileError(const std::string& what, const std::filesystem::path& path,
-                    const std::error_code& error) {
-    return FileError{what + " " + path.string() + ": " + error.message()};
-}
-
-bool itemExists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
 bool isRealFolder(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
-}
-
-std::expected<void, FileError> removeItem(const std::filesystem::path& path) {
-    if (!itemExists(path)) {
-        return {};
-    }
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-    if (error) {
-        return std::unexpected(fileError("Could not remove", path, error));
-    }
-    return {};
 }
 
 std::expected<void, FileError> makePrivateFolder(const std::filesystem::path& path) {
