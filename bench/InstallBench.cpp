@@ -74,6 +74,14 @@ public:
         distribution_.publish(sample);
         fs::remove_all(sample.folder());
         size_ = fs::file_size(distribution_.archive());
+        // tavo-install trusts the system's authorities and the test's one; curl
+        // is given the same, so both load the same trust store per transfer.
+        std::ofstream bundle(curlAuthorities(), std::ios::binary);
+        for (const fs::path& part :
+             {fs::path("/etc/ssl/certs/ca-certificates.crt"), distribution_.authority().caFile()}) {
+            std::ifstream in(part, std::ios::binary);
+            bundle << in.rdbuf();
+        }
     }
 
     std::uint64_t size() const { return size_; }
@@ -81,8 +89,8 @@ public:
     double curlSeconds() {
         const auto out = root_ / "curl.out";
         const auto result = e2e::runProgram(
-            "/usr/bin/curl", {"-sS", "--cacert", distribution_.authority().caFile().string(), "-o",
-                              out.string(), "-w", "%{time_total}", distribution_.url()});
+            "/usr/bin/curl", {"-sS", "--cacert", curlAuthorities().string(), "-o", out.string(),
+                              "-w", "%{time_total}", distribution_.url()});
         if (result.exitCode != 0 || fs::file_size(out) != size_) {
             fail("curl failed:\n" + result.transcript());
         }
@@ -166,6 +174,8 @@ public:
     }
 
 private:
+    fs::path curlAuthorities() const { return root_ / "curl-authorities.pem"; }
+
     std::vector<std::string> arguments(std::vector<std::string> more = {}) const {
         auto list = distribution_.installArguments();
         list.insert(list.end(),
