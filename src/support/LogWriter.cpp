@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstring>
+#include <ctime>
 #include <string_view>
 #include <system_error>
 
@@ -86,6 +87,9 @@ constexpr size_t queueCapacity = 8192;
 } // namespace
 
 LogWriter::LogWriter(const std::filesystem::path& file) {
+    // The writer thread turns times into local time; settle the time zone here,
+    // before that thread exists, so no later call has to set it up under it.
+    tzset();
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     if (!error && size > maxFileSizeAtStart) {
