@@ -302,20 +302,28 @@ void paintBorder(QPainter& painter, const LayerState& state) {
 } // namespace
 
 void LayerRenderer::render(QPainter& painter, const Layer& root, double time,
-                           double opacity) const {
+                           RootOpacity rootOpacity) const {
     painter.save();
     painter.setRenderHints(hints);
-    painter.setOpacity(painter.opacity() * opacity);
     LayerState storage;
     const QPointF origin = root.presentation(time, storage).frame().topLeft();
     painter.translate(-origin);
-    paint(painter, root, time);
+    paint(painter, root, time, rootOpacity == RootOpacity::Painted);
     painter.restore();
 }
 
-void LayerRenderer::paint(QPainter& painter, const Layer& layer, double time) const {
+void LayerRenderer::paint(QPainter& painter, const Layer& layer, double time,
+                          bool ownOpacity) const {
     LayerState storage;
-    const LayerState& state = layer.presentation(time, storage);
+    const LayerState* presented = &layer.presentation(time, storage);
+    if (!ownOpacity && presented->opacity != 1.0) {
+        if (presented != &storage) {
+            storage = *presented;
+        }
+        storage.opacity = 1.0;
+        presented = &storage;
+    }
+    const LayerState& state = *presented;
     if (state.hidden || !(state.opacity > 0.0) || state.transform.scaleX == 0.0 ||
         state.transform.scaleY == 0.0) {
         return;

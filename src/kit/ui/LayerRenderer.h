@@ -24,13 +24,17 @@ class Layer;
 // first; anything simpler goes straight to the painter.
 class LayerRenderer {
 public:
+    // Whether the root's opacity is painted, or left to its host (a widget
+    // fades itself and everything inside it as one picture).
+    enum class RootOpacity { Painted, LeftToHost };
+
     // Paints the tree with the root's frame at the painter's origin: whoever
-    // hosts the tree has put the painter where the root belongs. `opacity`
-    // multiplies the whole picture (the alpha of the views around it).
-    void render(QPainter& painter, const Layer& root, double time, double opacity = 1.0) const;
+    // hosts the tree has put the painter where the root belongs.
+    void render(QPainter& painter, const Layer& root, double time,
+                RootOpacity rootOpacity = RootOpacity::Painted) const;
 
 private:
-    void paint(QPainter& painter, const Layer& layer, double time) const;
+    void paint(QPainter& painter, const Layer& layer, double time, bool ownOpacity = true) const;
     void paintBody(QPainter& painter, const Layer& layer, const LayerState& state,
                    double time) const;
     void paintIsolated(QPainter& painter, const Layer& layer, const LayerState& state,

@@ -1,0 +1,182 @@
+#include "kit/ui/View.h"
+
+#include "kit/ui/AnimationClock.h"
+#include "kit/ui/AnimationGroup.h"
+#include "kit/ui/DisplayLink.h"
+#include "kit/ui/Transaction.h"
+#include "kit/ui/ViewAnimator.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+QRect pixelAligned(const QRectF& frame) {
+    return {static_cast<int>(std::lround(frame.x())), static_cast<int>(std::lround(frame.y())),
+            static_cast<int>(std::lround(frame.width())),
+            static_cast<int>(std::lround(frame.height()))};
+}
+
+} // namespace
+
+View::View(QWidget* parent, DisplayLink* link)
+    : QWidget(parent), layer_(std::make_shared<Layer>()),
+      link_(link != nullptr ? *link : DisplayLink::shared()) {
+    layer_->setDelegate(this);
+    layer_->setHost(this);
+    adoptGeometry();
+}
+
+View::~View() {
+    link_.remove(this);
+    layer_->setHost(nullptr);
+    layer_->setDelegate(nullptr);
+}
+
+void View::setAlphaValue(double alpha) {
+    layer_->setOpacity(std::clamp(alpha, 0.0, 1.0));
+}
+
+QRectF View::frame() const {
+    return frameAnimates() && !movedByOthers() ? layer_->frame() : QRectF(geometry());
+}
+
+void View::setFrame(const QRectF& frame) {
+    if (movedByOthers()) {
+        adoptGeometry();
+    }
+    layer_->setFrame(frame);
+    if (!frameAnimates()) {
+        place(pixelAligned(frame));
+    }
+}
+
+void View::place(const QRect& geometry) {
+    following_ = true;
+    setGeometry(geometry);
+    following_ = false;
+    placed_ = this->geometry();
+}
+
+ViewAnimator View::animator() {
+    return ViewAnimator(*this);
+}
+
+void View::setNeedsDisplay() {
+    needsLayerUpdate_ = true;
+    update();
+}
+
+void View::updateLayer() {
+    if (backgroundColor_) {
+        layer_->setBackgroundColor(*backgroundColor_);
+    }
+    if (borderColor_) {
+        layer_->setBorderColor(*borderColor_);
+    }
+    if (updateLayerHandler_) {
+        updateLayerHandler_();
+    }
+}
+
+void View::paintEvent(QPaintEvent*) {
+    // Layer changes while painting are painted now; they need no new paint.
+    painting_ = true;
+    if (movedByOthers()) {
+        adoptGeometry();
+    }
+    if (needsLayerUpdate_) {
+        needsLayerUpdate_ = false;
+        updateLayer();
+    }
+    QPainter painter(this);
+    renderer_.render(painter, *layer_, AnimationClock::current().now(),
+                     LayerRenderer::RootOpacity::LeftToHost);
+    painting_ = false;
+}
+
+void View::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    adoptGeometry();
+}
+
+void View::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    adoptGeometry();
+}
+
+void View::adoptGeometry() {
+    if (following_) {
+        return;
+    }
+    // Whoever moved the widget meant it to be there now: a frame animation in
+    // progress would drag it back.
+    Transaction transaction;
+    transaction.setDisableActions(true);
+    layer_->remove("position");
+    layer_->remove("bounds");
+    layer_->setFrame(QRectF(geometry()));
+    placed_ = geometry();
+}
+
+bool View::frameAnimates() const {
+    return layer_->animation("position") != nullptr || layer_->animation("bounds") != nullptr;
+}
+
+void View::followLayer(double time) {
+    LayerState storage;
+    const QRect target = pixelAligned(layer_->presentation(time, storage).frame());
+    if (target != geometry()) {
+        place(target);
+    }
+}
+
+void View::followAlpha(double time) {
+    LayerState storage;
+    const double alpha = std::clamp(layer_->presentation(time, storage).opacity, 0.0, 1.0);
+    if (alpha >= 1.0) {
+        // Opaque views paint straight to the window, the cheap way.
+        if (fade_) {
+            setGraphicsEffect(nullptr);
+        }
+        return;
+    }
+    if (!fade_) {
+        fade_ = new QGraphicsOpacityEffect;
+        setGraphicsEffect(fade_);
+    }
+    fade_->setOpacity(alpha);
+}
+
+bool View::allowsImplicitAnimation(const Layer&, LayerProperty) const {
+    return animatorDepth_ > 0 || AnimationGroup::allowsImplicitAnimation();
+}
+
+void View::layerTreeDidChange() {
+    if (!painting_) {
+        followAlpha(AnimationClock::current().now());
+        update();
+    }
+    if (layer_->hasRunningAnimations()) {
+        link_.add(this);
+    }
+}
+
+bool View::displayLinkFrame(double time) {
+    if (movedByOthers()) {
+        adoptGeometry();
+    }
+    const bool followsFrame = frameAnimates();
+    const bool running = layer_->advance(time);
+    if (followsFrame) {
+        followLayer(time);
+    }
+    followAlpha(time);
+    update();
+    return running;
+}
+
+} // namespace kit
