@@ -80,6 +80,11 @@ struct FunctionFlag final : spdlog::custom_flag_formatter {
     }
 };
 
+// Log lines and Qt both turn times into local time, from several threads. The
+// C library sets up the time zone on first use; doing it here, while the process
+// is still starting on one thread, leaves later calls nothing to set up.
+[[maybe_unused]] const bool timeZoneSettled = (tzset(), true);
+
 // One worker thread per writer keeps lines in call order; a full queue makes the
 // caller wait rather than drop lines.
 constexpr size_t queueCapacity = 8192;
@@ -87,9 +92,6 @@ constexpr size_t queueCapacity = 8192;
 } // namespace
 
 LogWriter::LogWriter(const std::filesystem::path& file) {
-    // The writer thread turns times into local time; settle the time zone here,
-    // before that thread exists, so no later call has to set it up under it.
-    tzset();
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     if (!error && size > maxFileSizeAtStart) {
