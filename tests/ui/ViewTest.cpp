@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <thread>
 
 using kit::AnimationGroup;
 using kit::DisplayLink;
@@ -55,12 +57,16 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 255, 0)); }
 };
 
-// Lets the event loop run for a number of rounds, each waiting up to 10 ms
-// for something to happen.
-void idle(int rounds) {
-    for (int round = 0; round < rounds; ++round) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
+// Lets the event loop wait for events for a while. Another thread ends the
+// wait, so that the loop has no timer of its own.
+void idle(std::chrono::milliseconds period) {
+    QEventLoop loop;
+    std::thread waker([&] {
+        std::this_thread::sleep_for(period);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    waker.join();
 }
 
 } // namespace
@@ -94,7 +100,7 @@ TEST_F(ViewTest, FramesRunOnlyWhileSomethingAnimates) {
 
     const auto frames = link.frameCount();
     TimerEventCounter timers;
-    idle(20);
+    idle(std::chrono::milliseconds(200));
     EXPECT_EQ(link.frameCount(), frames);
     EXPECT_EQ(timers.count, 0) << "nothing moves, nothing wakes up";
 }
