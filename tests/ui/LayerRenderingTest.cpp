@@ -440,3 +440,33 @@ TEST_F(LayerRenderingTest, ShapesImagesAndHiddenLayers) {
     EXPECT_TRUE(near(at(image, {85, 20}), QColor(0, 160, 0)));
     EXPECT_TRUE(near(at(image, {95, 20}), white));
 }
+
+TEST_F(LayerRenderingTest, ATextLayerOfItsPreferredSizeShowsAllItsText) {
+    // The button sizes its title layer this way; a size measured differently
+    // from how the text is drawn would cut the title off.
+    for (const double size : {11.5, 14.0, 26.0}) {
+        const auto drawn = [&](std::optional<QSizeF> fitted) {
+            auto root = std::make_shared<Layer>();
+            auto text = std::make_shared<kit::TextLayer>();
+            Still still;
+            root->setFrame(QRectF(0, 0, 300, 60));
+            text->setString("Get Started");
+            text->setFont(QFont("DejaVu Sans"));
+            text->setFontSize(size);
+            text->setFrame(QRectF(QPointF(4, 4), fitted.value_or(QSizeF(290, 50))));
+            if (!fitted) {
+                EXPECT_GT(text->preferredSize().width(), size * 4);
+                EXPECT_LT(text->preferredSize().width(), size * 8);
+                EXPECT_NEAR(text->preferredSize().height(), size * 1.2, size * 0.3);
+            }
+            root->addSublayer(text);
+            return std::pair(root, text->preferredSize());
+        };
+        const auto [roomy, preferred] = drawn(std::nullopt);
+        const auto [fitted, unused] = drawn(preferred);
+        const QImage free = render(*roomy, QSizeF(300, 60), 2.0, white);
+        const QImage tight = render(*fitted, QSizeF(300, 60), 2.0, white);
+        keep(tight, "text_fitted_" + std::to_string(static_cast<int>(size * 10)));
+        EXPECT_EQ(free, tight) << size;
+    }
+}

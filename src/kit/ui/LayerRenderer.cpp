@@ -2,6 +2,7 @@
 
 #include "kit/ui/AlphaBlur.h"
 #include "kit/ui/Layer.h"
+#include "kit/ui/TextLayer.h"
 
 #include <QLinearGradient>
 #include <QPaintDevice>
@@ -249,10 +250,7 @@ void paintText(QPainter& painter, const LayerState& state) {
     if (state.string.isEmpty() || state.foregroundColor.alpha() == 0 || !(state.fontSize > 0.0)) {
         return;
     }
-    QFont font = state.font.value_or(QFont());
-    // Sizes are in points of the layer, one point to one unit, whatever
-    // resolution the device claims.
-    font.setPointSizeF(state.fontSize * 72.0 / painter.device()->logicalDpiY());
+    const QFont font = TextLayer::fontFor(state, *painter.device());
     int flags = Qt::AlignTop;
     switch (state.alignment) {
     case TextAlignment::Left:

@@ -2,6 +2,8 @@
 
 #include "kit/ui/Layer.h"
 
+class QPaintDevice;
+
 namespace kit {
 
 // A layer that draws one string in one font and colour, from the top left of
@@ -23,6 +25,16 @@ public:
     void setAlignment(TextAlignment alignment);
     bool isWrapped() const { return model_.wrapped; }
     void setWrapped(bool wrapped);
+
+    // The size the string needs in the layer's font: on one line, or within
+    // the bounds' width when wrapped. A layer given this size shows all of
+    // its text.
+    QSizeF preferredSize() const;
+
+    // The font a state's text is drawn with on the device: the family, weight
+    // and style of its font at fontSize units of the painter, one point of
+    // the layer to one unit, whatever resolution the device claims.
+    static QFont fontFor(const LayerState& state, const QPaintDevice& device);
 };
 
 } // namespace kit
