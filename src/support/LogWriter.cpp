@@ -7,7 +7,6 @@
 #include <spdlog/spdlog.h>
 
 #include <cstring>
-#include <ctime>
 #include <string_view>
 #include <system_error>
 
@@ -79,11 +78,6 @@ struct FunctionFlag final : spdlog::custom_flag_formatter {
         return std::make_unique<FunctionFlag>();
     }
 };
-
-// Log lines and Qt both turn times into local time, from several threads. The
-// C library sets up the time zone on first use; doing it here, while the process
-// is still starting on one thread, leaves later calls nothing to set up.
-[[maybe_unused]] const bool timeZoneSettled = (tzset(), true);
 
 // One worker thread per writer keeps lines in call order; a full queue makes the
 // caller wait rather than drop lines.
