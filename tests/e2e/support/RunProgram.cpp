@@ -2,6 +2,13 @@
 
 #include <QProcess>
 
+// Under ThreadSanitizer: these tests start programs (QProcess forks, and the
+// child execs at once) while server threads run, for which the sanitizer would
+// otherwise end the test. TSAN_OPTIONS still applies on top of this.
+extern "C" const char* __tsan_default_options() {
+    return "die_after_fork=0";
+}
+
 namespace e2e {
 
 QProcessEnvironment withoutProxies(QProcessEnvironment environment) {
