@@ -140,6 +140,7 @@ public:
         const auto home = root_ / "home";
         TavoInstallRun run(home);
         const auto partial = run.workingDirectory() / "tavo-mac-full.dmg.partial";
+        const auto earlier = distribution_.server().requests().size();
         run.start(arguments());
         for (;;) {
             std::error_code error;
@@ -157,7 +158,15 @@ public:
         std::error_code error;
         const double kept = static_cast<double>(fs::file_size(partial, error));
         const double missing = static_cast<double>(size_) - (error ? 0 : kept);
+        // nginx logs the stopped request once it notices the client is gone;
+        // its bytes belong to the first run, not the second.
+        for (int i = 0; i < 500 && distribution_.server().requests().size() == earlier; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         const auto before = distribution_.server().requests().size();
+        if (before != earlier + 1) {
+            fail("the stopped request is not in nginx's log");
+        }
 
         const auto result = run.run(arguments());
         if (result.exitCode != 0) {
