@@ -1,6 +1,7 @@
 #include "engine/ApplicationsMover.h"
 
 #include "kit/platform/RunningApplications.h"
+#include "support/FileFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TestFolders.h"
 
@@ -10,12 +11,13 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <unistd.h>
 
 using engine::ApplicationsMover;
 using engine::MoveOutcome;
 namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
 
 namespace {
 
@@ -24,18 +26,6 @@ struct Report {
     std::string message;
     friend bool operator==(const Report&, const Report&) = default;
 };
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool isThere(const fs::path& path) {
     return fs::exists(fs::symlink_status(path));

@@ -1,5 +1,6 @@
 #include "engine/BundleLauncher.h"
 
+#include "support/FileFixtures.h"
 #include "support/LogCapture.h"
 #include "support/MainQueue.h"
 #include "support/TestFolders.h"
@@ -7,23 +8,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sstream>
 
 namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
 
 namespace {
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void writeInfo(const fs::path& bundle, const std::optional<std::string>& executable) {
     std::string dictionary = "<key>CFBundleIdentifier</key><string>com.oxmora.tavo.mac</string>";

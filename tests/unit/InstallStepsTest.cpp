@@ -7,6 +7,7 @@
 
 #include "kit/ExtendedAttributes.h"
 #include "support/ChannelIdentifier.h"
+#include "support/FileFixtures.h"
 #include "support/MainQueue.h"
 #include "support/TestFolders.h"
 
@@ -18,13 +19,9 @@
 using engine::FailedType;
 using engine::InstallerState;
 namespace fs = std::filesystem;
+using testing_support::writeFile;
 
 namespace {
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class Recorder final : public engine::InstallerDelegate {
 public:

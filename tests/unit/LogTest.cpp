@@ -1,5 +1,6 @@
 #include "support/Log.h"
 #include "support/Environment.h"
+#include "support/FileFixtures.h"
 #include "support/LogWriter.h"
 #include "support/TestFolders.h"
 
@@ -8,12 +9,9 @@
 #include <regex>
 #include <thread>
 
-namespace {
+using testing_support::readFile;
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+namespace {
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;

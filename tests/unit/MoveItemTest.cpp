@@ -1,28 +1,18 @@
 #include "kit/platform/MoveItem.h"
 
+#include "support/FileFixtures.h"
 #include "support/TestFolders.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
 namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
 
 namespace {
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 fs::perms permissionsOf(const fs::path& path) {
     return fs::symlink_status(path).permissions();
