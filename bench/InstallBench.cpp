@@ -31,6 +31,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -51,6 +52,12 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const auto middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Writes back what earlier steps left in the page cache, so that no measurement
+// pays for the writing of another.
+void settle() {
+    ::sync();
 }
 
 double secondsSince(Clock::time_point start) {
@@ -88,6 +95,7 @@ public:
 
     double curlSeconds() {
         const auto out = root_ / "curl.out";
+        settle();
         const auto result = e2e::runProgram(
             "/usr/bin/curl", {"-sS", "--cacert", curlAuthorities().string(), "-o", out.string(),
                               "-w", "%{time_total}", distribution_.url()});
@@ -101,6 +109,7 @@ public:
     double extractorSeconds() {
         const auto folder = root_ / "7zz";
         fs::create_directories(folder);
+        settle();
         const auto start = Clock::now();
         const auto result = e2e::runProgram(
             "/usr/bin/7zz",
@@ -117,6 +126,7 @@ public:
         const auto home = root_ / "home";
         const auto timings = root_ / "timings.json";
         TavoInstallRun run(home);
+        settle();
         const auto result = run.run(arguments({"--timings", timings.string()}));
         if (result.exitCode != 0) {
             fail("tavo-install failed:\n" + result.transcript());
