@@ -277,14 +277,14 @@ void applyRange(const TestHttpsServer::Request& request, TestHttpsServer::Respon
             return; // the representation changed: the whole of it
         }
     }
-    const std::string_view spec = std::string_view(*range).substr(6);
-    const std::size_t dash = spec.find('-');
+    const std::string_view rangeText = std::string_view(*range).substr(6);
+    const std::size_t dash = rangeText.find('-');
     if (dash == std::string_view::npos) {
         return;
     }
-    const auto first = parseNumber(spec.substr(0, dash));
-    const auto last = spec.substr(dash + 1).empty() ? std::optional<std::size_t>()
-                                                    : parseNumber(spec.substr(dash + 1));
+    const auto first = parseNumber(rangeText.substr(0, dash));
+    const auto last = rangeText.substr(dash + 1).empty() ? std::optional<std::size_t>()
+                                                         : parseNumber(rangeText.substr(dash + 1));
     const std::size_t size = response.body.size();
     if (!first || (last && *last < *first)) {
         return;

@@ -1,8 +1,8 @@
 #include "support/ChannelIdentifier.h"
 #include "kit/ExtendedAttributes.h"
+#include "support/PlistFixtures.h"
 #include "support/TestFolders.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
@@ -20,14 +20,7 @@ void setAttribute(const std::filesystem::path& bundle, const std::string& bytes)
 }
 
 std::string binaryPlist(const char* text) {
-    plist_t node = plist_new_string(text);
-    char* data = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(node, &data, &length);
-    std::string bytes(data, length);
-    std::free(data);
-    plist_free(node);
-    return bytes;
+    return testing_support::binaryPlistOf(plist_new_string(text));
 }
 
 } // namespace

@@ -1,34 +1,13 @@
 #include "kit/PropertyList.h"
+#include "support/PlistFixtures.h"
 #include "support/TestFolders.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
-namespace {
-
-std::string binaryPlistOf(plist_t node) {
-    char* data = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(node, &data, &length);
-    std::string bytes(data, length);
-    std::free(data);
-    plist_free(node);
-    return bytes;
-}
-
-std::string xmlPlistOf(plist_t node) {
-    char* data = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(node, &data, &length);
-    std::string bytes(data, length);
-    std::free(data);
-    plist_free(node);
-    return bytes;
-}
-
-} // namespace
+using testing_support::binaryPlistOf;
+using testing_support::xmlPlistOf;
 
 TEST(PropertyListText, DecodesEveryEncodingOfASingleText) {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
