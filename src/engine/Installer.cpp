@@ -133,6 +133,12 @@ void Installer::download(int times) {
             self->setState(InstallerState::downloading(fraction * 100, 100));
         }
     });
+    // Checkpoints go to the file only: they matter to the next process, after a
+    // crash; this one keeps going from its own transfer.
+    task->setCheckpointHandler(
+        kit::weakly(shared_from_this(), [](Installer& self, const kit::ResumeData& data) {
+            self.writeResumeDataFile(data);
+        }));
     task->setCompletionHandler(
         kit::weakly(shared_from_this(), [](Installer& self, const kit::DownloadOutcome& outcome) {
             self.downloadDidFinish(outcome);
@@ -189,21 +195,25 @@ void Installer::saveResumeData(const std::optional<kit::ResumeData>& data) {
         std::lock_guard lock(mutex_);
         resumeData_ = data;
     }
-    const auto& file = locations().resumeDataURL;
-    if (!data) {
-        deleteItem(file);
-        return;
+    if (data) {
+        writeResumeDataFile(*data);
+    } else {
+        deleteItem(locations().resumeDataURL);
     }
+}
+
+void Installer::writeResumeDataFile(const kit::ResumeData& data) {
     // Written beside the final name and renamed over it, so a crash leaves either
     // the old record or the new one, never half of one.
+    const auto& file = locations().resumeDataURL;
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     auto temporary = file;
     temporary += ".partial";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data->data()),
-                  static_cast<std::streamsize>(data->size()));
+        out.write(reinterpret_cast<const char*>(data.data()),
+                  static_cast<std::streamsize>(data.size()));
         if (!out.good()) {
             Log::error(FileError{"Could not write " + temporary.string()});
             return;

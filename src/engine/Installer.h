@@ -69,6 +69,7 @@ private:
     void downloadDidFinish(const kit::DownloadOutcome& outcome);
     std::optional<kit::ResumeData> getResumeData();
     void saveResumeData(const std::optional<kit::ResumeData>& data);
+    void writeResumeDataFile(const kit::ResumeData& data);
     void install();
     void installInBackground();
     bool verifyUnpackedApp();

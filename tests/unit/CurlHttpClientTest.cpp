@@ -1,5 +1,7 @@
 #include "kit/http/CurlHttpClient.h"
 #include "kit/Dispatch.h"
+#include "kit/http/CurlDownloadTask.h"
+#include "kit/http/ResumeRecord.h"
 #include "support/MainQueue.h"
 #include "support/TestFolders.h"
 #include "support/TestHttpsServer.h"
@@ -384,6 +386,45 @@ TEST_F(CurlDownload, WholeFileArrivesWithProgressAndReplacesAnEarlierOne) {
     const Run again = download();
     ASSERT_FALSE(again.outcome->error.has_value()) << again.outcome->error->message;
     EXPECT_TRUE(readFile(destination) == second);
+}
+
+TEST_F(CurlDownload, CheckpointsLetAKilledDownloadContinueWhereTheDiskStops) {
+    const std::string content = contentOfSize(13 * 1024 * 1024, 5);
+    server.setHandler([&](const TestHttpsServer::Request&) { return servedFile(content); });
+    std::vector<kit::ResumeData> checkpoints;
+    bool checkpointAfterCompletion = false;
+    auto task = client->download(server.url("/tavo.dmg"), destination);
+    Run run;
+    observe(*task, run);
+    task->setCheckpointHandler([&](const kit::ResumeData& data) {
+        checkpointAfterCompletion = checkpointAfterCompletion || run.outcome.has_value();
+        checkpoints.push_back(data);
+    });
+    task->start();
+    ASSERT_TRUE(testing_support::runMainQueueUntil([&] { return run.outcome.has_value(); }, 60s));
+    ASSERT_FALSE(run.outcome->error.has_value()) << run.outcome->error->message;
+    EXPECT_FALSE(checkpointAfterCompletion);
+    ASSERT_GE(checkpoints.size(), 2u);
+    std::uint64_t previous = 0;
+    for (const auto& data : checkpoints) {
+        auto record = kit::ResumeRecord::decoded(data);
+        ASSERT_TRUE(record.has_value()) << record.error();
+        EXPECT_GT(record->bytesOnDisk, previous);
+        EXPECT_LT(record->bytesOnDisk, content.size());
+        previous = record->bytesOnDisk;
+    }
+
+    // A process killed after the first checkpoint leaves the partial file with
+    // more bytes than the record counts; the next one asks for exactly the rest.
+    const auto first = *kit::ResumeRecord::decoded(checkpoints.front());
+    std::filesystem::remove(destination);
+    writeFile(kit::CurlDownloadTask::partialFileFor(destination),
+              content.substr(0, first.bytesOnDisk) + "bytes past the checkpoint");
+    const Run again = resume(checkpoints.front());
+    ASSERT_FALSE(again.outcome->error.has_value()) << again.outcome->error->message;
+    EXPECT_TRUE(readFile(destination) == content);
+    EXPECT_EQ(server.requests().back().header("Range"),
+              "bytes=" + std::to_string(first.bytesOnDisk) + "-");
 }
 
 TEST_F(CurlDownload, RedirectedDownloadKeepsOnlyTheFinalBody) {

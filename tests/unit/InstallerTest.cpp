@@ -28,6 +28,7 @@ public:
     std::filesystem::path destination;
     std::function<void(double)> progress;
     std::function<void(const kit::DownloadOutcome&)> completion;
+    std::function<void(const kit::ResumeData&)> checkpoint;
     std::optional<int> status;
     bool started = false;
     std::optional<kit::ResumeData> resumeDataOnCancel;
@@ -35,6 +36,9 @@ public:
     void setProgressHandler(std::function<void(double)> handler) override { progress = handler; }
     void setCompletionHandler(std::function<void(const kit::DownloadOutcome&)> handler) override {
         completion = handler;
+    }
+    void setCheckpointHandler(std::function<void(const kit::ResumeData&)> handler) override {
+        checkpoint = handler;
     }
     void start() override { started = true; }
     std::optional<int> responseStatus() const override { return status; }
@@ -295,6 +299,27 @@ TEST_F(InstallerTest, FailureWithoutResumeDataDeletesTheOldRecord) {
     installer->start(2);
     EXPECT_FALSE(lastTask()->resumedFrom.has_value());
     EXPECT_EQ(lastTask()->url, where.downloadURL);
+}
+
+TEST_F(InstallerTest, CheckpointsReachTheNextProcessOnly) {
+    installer->start(1);
+    lastTask()->checkpoint(kit::ResumeData{'c', '1'});
+    std::ifstream file(where.resumeDataURL, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "c1");
+
+    // A failure in this process without resume data forgets the checkpoint too.
+    lastTask()->fail("refused", std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(where.resumeDataURL));
+    installer->start(2);
+    EXPECT_FALSE(lastTask()->resumedFrom.has_value());
+
+    // After a crash, the next process resumes from the last checkpoint.
+    lastTask()->checkpoint(kit::ResumeData{'c', '2'});
+    installer.reset();
+    auto nextRun = makeInstaller();
+    nextRun->start(1);
+    ASSERT_TRUE(lastTask()->resumedFrom.has_value());
+    EXPECT_EQ(*lastTask()->resumedFrom, (kit::ResumeData{'c', '2'}));
 }
 
 TEST_F(InstallerTest, SuccessDeletesTheResumeDataFile) {

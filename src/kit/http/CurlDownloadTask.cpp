@@ -172,6 +172,11 @@ void CurlDownloadTask::setCompletionHandler(std::function<void(const DownloadOut
     completionHandler_ = std::move(handler);
 }
 
+void CurlDownloadTask::setCheckpointHandler(std::function<void(const ResumeData&)> handler) {
+    std::lock_guard lock(mutex_);
+    checkpointHandler_ = std::move(handler);
+}
+
 void CurlDownloadTask::start() {
     Phase before;
     {
@@ -441,6 +446,7 @@ size_t CurlDownloadTask::receiveBody(char* data, size_t size, size_t count, void
     }
     self.received_ += length;
     self.progressPending_ = true;
+    self.checkpoint();
     return length;
 }
 
@@ -527,13 +533,42 @@ void CurlDownloadTask::abandoned() {
 }
 
 std::optional<ResumeData> CurlDownloadTask::takeResumeData() {
+    auto data = currentResumeData();
+    if (!data) {
+        // Nothing a later attempt could safely continue from.
+        std::error_code ignored;
+        std::filesystem::remove(partialFile_, ignored);
+    }
+    return data;
+}
+
+void CurlDownloadTask::checkpoint() {
+    // Often enough that a killed process loses little, seldom enough that the
+    // record is no burden: it is rewritten on disk each time.
+    constexpr std::uint64_t checkpointInterval = 4 * 1024 * 1024;
+    if (!file_ || file_->bytesOnDisk() < checkpointed_ + checkpointInterval) {
+        return;
+    }
+    auto data = currentResumeData();
+    if (!data) {
+        return;
+    }
+    checkpointed_ = file_->bytesOnDisk();
+    std::function<void(const ResumeData&)> handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = checkpointHandler_;
+    }
+    if (handler) {
+        mainAsync([handler = std::move(handler), data = std::move(*data)] { handler(data); });
+    }
+}
+
+std::optional<ResumeData> CurlDownloadTask::currentResumeData() const {
     const std::uint64_t onDisk = file_ ? file_->bytesOnDisk() : kept_;
     // A weak ETag may not be used in If-Range; Last-Modified may stand in for it.
     const std::string etag = etag_.starts_with("W/") ? std::string() : etag_;
     if (refused_ || onDisk == 0 || (etag.empty() && lastModified_.empty())) {
-        // Nothing a later attempt could safely continue from.
-        std::error_code ignored;
-        std::filesystem::remove(partialFile_, ignored);
         return std::nullopt;
     }
     ResumeRecord record;

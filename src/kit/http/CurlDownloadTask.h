@@ -41,6 +41,7 @@ public:
 
     void setProgressHandler(std::function<void(double fraction)> handler) override;
     void setCompletionHandler(std::function<void(const DownloadOutcome&)> handler) override;
+    void setCheckpointHandler(std::function<void(const ResumeData&)> handler) override;
     void start() override;
     std::optional<int> responseStatus() const override;
     void cancelProducingResumeData(std::function<void(std::optional<ResumeData>)> handler) override;
@@ -64,6 +65,8 @@ private:
     void cancel(CurlWorker& worker, const std::function<void(std::optional<ResumeData>)>& handler);
     void fail(DownloadError error);
     std::optional<ResumeData> takeResumeData();
+    std::optional<ResumeData> currentResumeData() const;
+    void checkpoint();
     void reportProgress(Clock::time_point now);
     void complete(DownloadOutcome outcome);
 
@@ -76,6 +79,7 @@ private:
     Phase phase_ = Phase::idle;
     std::function<void(double)> progressHandler_;
     std::function<void(const DownloadOutcome&)> completionHandler_;
+    std::function<void(const ResumeData&)> checkpointHandler_;
     std::atomic<int> status_ = 0;
     std::atomic<bool> completed_ = false;
 
@@ -108,6 +112,8 @@ private:
     std::string lastModified_;
     std::optional<std::uint64_t> expectedSize_;
     std::uint64_t received_ = 0;
+    // Bytes on disk at the last checkpoint.
+    std::uint64_t checkpointed_ = 0;
     std::unique_ptr<PartialFile> file_;
     std::optional<DownloadError> failure_;
     bool progressPending_ = false;
