@@ -545,7 +545,7 @@ std::optional<ResumeData> CurlDownloadTask::takeResumeData() {
 void CurlDownloadTask::checkpoint() {
     // Often enough that a killed process loses little, seldom enough that the
     // record is no burden: it is rewritten on disk each time.
-    constexpr std::uint64_t checkpointInterval = 4 * 1024 * 1024;
+    constexpr std::uint64_t checkpointInterval = 1024 * 1024;
     if (!file_ || file_->bytesOnDisk() < checkpointed_ + checkpointInterval) {
         return;
     }

@@ -47,7 +47,7 @@ public:
     // fraction: 0 to 1.
     virtual void setProgressHandler(std::function<void(double fraction)> handler) = 0;
     virtual void setCompletionHandler(std::function<void(const DownloadOutcome&)> handler) = 0;
-    // Every few megabytes written, resume data that continues from what is on
+    // Every megabyte written, resume data that continues from what is on
     // disk at that moment, so a process killed in the middle can go on from
     // there. On the main queue, always before the completion.
     virtual void setCheckpointHandler(std::function<void(const ResumeData&)> handler) = 0;
