@@ -285,6 +285,28 @@ std::string hex(const unsigned char* bytes, size_t size) {
     return text;
 }
 
+// Hands a file's content to consume in pieces, so no file is held whole; stops
+// at the first failure, of the read or of consume.
+template <typename Consume>
+std::expected<void, Problem> readChunks(int fd, const std::string& shown, Consume consume) {
+    std::vector<char> buffer(256 * 1024);
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+        if (count == 0) {
+            return {};
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(ProblemKind::fileError, shown + " cannot be read: " + systemMessage(errno));
+        }
+        if (auto consumed = consume(buffer.data(), static_cast<size_t>(count)); !consumed) {
+            return consumed;
+        }
+    }
+}
+
 // Streams the file through the hash: bundles carry files of hundreds of MiB.
 std::expected<ManifestEntry, Problem> fileEntry(const std::filesystem::path& file,
                                                 std::string relative) {
@@ -298,21 +320,14 @@ std::expected<ManifestEntry, Problem> fileEntry(const std::filesystem::path& fil
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
         return fail(ProblemKind::fileError, "Cannot hash " + shown + ": " + takeOpenSslError());
     }
-    std::vector<unsigned char> buffer(256 * 1024);
-    for (;;) {
-        const ssize_t count = ::read(fd.get(), buffer.data(), buffer.size());
-        if (count == 0) {
-            break;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(ProblemKind::fileError, shown + " cannot be read: " + systemMessage(errno));
-        }
-        if (EVP_DigestUpdate(context.get(), buffer.data(), static_cast<size_t>(count)) != 1) {
-            return fail(ProblemKind::fileError, "Cannot hash " + shown + ": " + takeOpenSslError());
-        }
+    auto hashed = readChunks(fd.get(), shown, [&](const char* data, size_t size) {
+        return EVP_DigestUpdate(context.get(), data, size) == 1
+                   ? std::expected<void, Problem>()
+                   : fail(ProblemKind::fileError,
+                          "Cannot hash " + shown + ": " + takeOpenSslError());
+    });
+    if (!hashed) {
+        return std::unexpected(hashed.error());
     }
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int digestSize = 0;
@@ -486,22 +501,13 @@ std::expected<std::string, Problem> readSignatureFile(const std::filesystem::pat
         return fail(ProblemKind::badSignature, shown + " is too large");
     }
     std::string bytes;
-    std::array<char, 64 * 1024> buffer{};
-    for (;;) {
-        const ssize_t count = ::read(fd.get(), buffer.data(), buffer.size());
-        if (count == 0) {
-            break;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(ProblemKind::fileError, shown + " cannot be read: " + systemMessage(errno));
-        }
-        bytes.append(buffer.data(), static_cast<size_t>(count));
-        if (bytes.size() > limit) {
-            return fail(ProblemKind::badSignature, shown + " is too large");
-        }
+    auto read = readChunks(fd.get(), shown, [&](const char* data, size_t size) {
+        bytes.append(data, size);
+        return bytes.size() <= limit ? std::expected<void, Problem>()
+                                     : fail(ProblemKind::badSignature, shown + " is too large");
+    });
+    if (!read) {
+        return std::unexpected(read.error());
     }
     return bytes;
 }
