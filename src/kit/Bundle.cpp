@@ -6,19 +6,15 @@
 
 namespace kit {
 
-namespace {
+Bundle::Bundle(std::filesystem::path folder)
+    : path_(std::move(folder)),
+      info_(readPropertyListTexts((path_ / "Contents" / "Info.plist").string())) {}
 
-std::filesystem::path runningExecutable() {
+std::filesystem::path Bundle::runningExecutable() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : path;
 }
-
-} // namespace
-
-Bundle::Bundle(std::filesystem::path folder)
-    : path_(std::move(folder)),
-      info_(readPropertyListTexts((path_ / "Contents" / "Info.plist").string())) {}
 
 const Bundle& Bundle::main() {
     static const Bundle bundle = containing(runningExecutable());

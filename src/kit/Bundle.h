@@ -17,6 +17,9 @@ public:
     // executable, else the executable's own folder. Found once.
     static const Bundle& main();
 
+    // The executable file of the running program; empty when it cannot be told.
+    static std::filesystem::path runningExecutable();
+
     // The bundle that holds the executable at this path (see main()).
     static Bundle containing(const std::filesystem::path& executable);
 

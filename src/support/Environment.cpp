@@ -56,12 +56,6 @@ std::optional<QDateTime> creationDate(const std::filesystem::path& file) {
     return born;
 }
 
-std::filesystem::path runningExecutable() {
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : path;
-}
-
 Environment gather() {
     const kit::Bundle& bundle = kit::Bundle::main();
     Environment facts;
@@ -71,7 +65,7 @@ Environment gather() {
     }
     facts.appVersion = bundle.infoValue("CFBundleShortVersionString").value_or("");
     facts.appBuild = bundle.infoValue("CFBundleVersion").value_or("");
-    facts.buildDate = creationDate(runningExecutable());
+    facts.buildDate = creationDate(kit::Bundle::runningExecutable());
     facts.machineHardwareName = machineName();
     facts.isAppleSilicon = facts.machineHardwareName == "arm64";
     facts.isTranslated = runsTranslated();
