@@ -6,6 +6,7 @@
 //     bench_DataTrackerLog [events]      (10000 by default)
 #include "analytics/DataTracker.h"
 #include "kit/http/CurlHttpClient.h"
+#include "support/SilentListener.h"
 #include "support/TestFolders.h"
 #include "support/TestHttpsServer.h"
 
@@ -28,31 +29,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Takes connections into its backlog and never reads them.
-class SilentListener {
-public:
-    SilentListener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(fd_, 4096) != 0) {
-            std::perror("silent listener");
-            std::exit(1);
-        }
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentListener() { close(fd_); }
-    std::uint16_t port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    std::uint16_t port_ = 0;
-};
 
 struct Figures {
     double median = 0;
@@ -150,7 +126,7 @@ int main(int argc, char** argv) {
     const auto loopback = run("loopback", "https://127.0.0.1:" + std::to_string(server.port()),
                               server.caFile(), events, [&] { return server.requests().size(); });
 
-    SilentListener silent;
+    testing_support::SilentListener silent(4096);
     const auto blackholed = run("blackholed", "https://127.0.0.1:" + std::to_string(silent.port()),
                                 server.caFile(), events);
 

@@ -2,6 +2,7 @@
 #include "analytics/GA4MPClient.h"
 #include "kit/http/CurlHttpClient.h"
 #include "support/LogCapture.h"
+#include "support/SilentListener.h"
 #include "support/TestFolders.h"
 #include "support/TestHttpsServer.h"
 
@@ -34,29 +35,6 @@ TestHttpsServer::Response answer(int status, std::string body = {}) {
 const char* const secret = "Secret-Api_KEY-0123456";
 const char* const appID = "1:123456789012:ios:0123456789abcdef012345";
 const char* const deviceID = "0123456789ABCDEF0123456789ABCDEF";
-
-// A loopback port where connections are taken by the kernel and then never
-// answered: the TLS handshake waits until the request times out.
-class SilentListener {
-public:
-    SilentListener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd_, 128);
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentListener() { close(fd_); }
-    std::uint16_t port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    std::uint16_t port_ = 0;
-};
 
 // A loopback port that nobody listens on.
 std::uint16_t closedPort() {
@@ -217,7 +195,7 @@ TEST_F(GA4MPClientHttpsTest, hostileValuesReachTheServerAsJson) {
 }
 
 TEST_F(GA4MPClientHttpsTest, failedUploadsAreLoggedOnceAndNeverRetried) {
-    SilentListener silent;
+    testing_support::SilentListener silent;
     server.setHandler([](const TestHttpsServer::Request& request) {
         TestHttpsServer::Response response;
         response.status = request.body.find("\"missing\"") != std::string::npos ? 404 : 503;
@@ -256,7 +234,7 @@ TEST_F(GA4MPClientHttpsTest, failedUploadsAreLoggedOnceAndNeverRetried) {
 }
 
 TEST_F(GA4MPClientHttpsTest, failingEventsLeaveNoThreadsBehind) {
-    SilentListener silent;
+    testing_support::SilentListener silent;
     server.setHandler([](const TestHttpsServer::Request&) { return answer(503); });
     auto refused = makeClient(origin(closedPort()), GA4MPClient::ProtocolVersion::firebase, 1s);
     auto busy = makeClient(origin(server.port()), GA4MPClient::ProtocolVersion::firebase, 1s);
