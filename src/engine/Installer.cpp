@@ -134,10 +134,14 @@ void Installer::download(int times) {
         }
     });
     // Checkpoints go to the file only: they matter to the next process, after a
-    // crash; this one keeps going from its own transfer.
+    // crash; this one keeps going from its own transfer. One that arrives after a
+    // pause is older than the resume data the pause saved, and is dropped.
     task->setCheckpointHandler(
         kit::weakly(shared_from_this(), [](Installer& self, const kit::ResumeData& data) {
-            self.writeResumeDataFile(data);
+            const auto current = self.state();
+            if (current && current->kind() == InstallerState::Kind::downloading) {
+                self.writeResumeDataFile(data);
+            }
         }));
     task->setCompletionHandler(
         kit::weakly(shared_from_this(), [](Installer& self, const kit::DownloadOutcome& outcome) {

@@ -322,6 +322,18 @@ TEST_F(InstallerTest, CheckpointsReachTheNextProcessOnly) {
     EXPECT_EQ(*lastTask()->resumedFrom, (kit::ResumeData{'c', '2'}));
 }
 
+TEST_F(InstallerTest, ACheckpointQueuedBeforeAPauseDoesNotReplaceWhatThePauseSaved) {
+    installer->start(1);
+    lastTask()->resumeDataOnCancel = kit::ResumeData{'p', '1'};
+    const auto queuedCheckpoint = lastTask()->checkpoint;
+    bool completed = false;
+    installer->pause([&] { completed = true; });
+    queuedCheckpoint(kit::ResumeData{'o', 'l', 'd'}); // runs after the pause, on the main queue
+    ASSERT_TRUE(runMainQueueUntil([&] { return completed; }));
+    std::ifstream file(where.resumeDataURL, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "p1");
+}
+
 TEST_F(InstallerTest, SuccessDeletesTheResumeDataFile) {
     std::filesystem::create_directories(where.directory);
     std::ofstream(where.resumeDataURL) << "old";
