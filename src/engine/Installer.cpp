@@ -74,6 +74,10 @@ void Installer::pause(std::function<void()> completion) {
         dependencies_.terminateApplication();
         return;
     }
+    // Set before the cancellation is asked for: the client may hand over the
+    // resume data at once, and the delegate must hear of the pause before the
+    // completion runs (which usually ends the application).
+    setState(InstallerState::paused());
     if (request_) {
         request_->cancelProducingResumeData(
             [weak = weak_from_this(),
@@ -84,7 +88,6 @@ void Installer::pause(std::function<void()> completion) {
                 kit::mainAsync(std::move(completion));
             });
     }
-    setState(InstallerState::paused());
 }
 
 void Installer::continueInstallation() {

@@ -366,14 +366,17 @@ TEST_F(InstallerTest, PauseWhileDownloadingSavesResumeDataThenCompletes) {
     lastTask()->resumeDataOnCancel = kit::ResumeData{'p'};
     bool completed = false;
     bool resumeDataOnDiskAtCompletion = false;
+    bool pauseReportedBeforeCompletion = false;
     installer->pause([&] {
         completed = true;
         resumeDataOnDiskAtCompletion = std::filesystem::exists(where.resumeDataURL);
+        pauseReportedBeforeCompletion = delegate.states.back() == InstallerState::paused();
     });
     EXPECT_EQ(installer->state(), InstallerState::paused());
     EXPECT_FALSE(completed); // always later, on the main queue
     ASSERT_TRUE(runMainQueueUntil([&] { return completed; }));
     EXPECT_TRUE(resumeDataOnDiskAtCompletion);
+    EXPECT_TRUE(pauseReportedBeforeCompletion); // the completion usually ends the program
     EXPECT_EQ(delegate.states.back(), InstallerState::paused());
     EXPECT_TRUE(reports.empty()); // a cancellation is not an installation error
     EXPECT_EQ(terminations, 0);
