@@ -6,6 +6,7 @@
 #include "kit/ui/Transaction.h"
 #include "kit/ui/ViewAnimator.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,19 @@ ViewAnimator View::animator() {
 void View::setNeedsDisplay() {
     needsLayerUpdate_ = true;
     update();
+}
+
+IntrinsicSize View::intrinsicContentSize() const {
+    return IntrinsicSize::fromSizeHint(sizeHint());
+}
+
+void View::invalidateIntrinsicContentSize() {
+    updateGeometry();
+    // updateGeometry() says nothing for a hidden widget or to a hidden
+    // parent, but a hidden view keeps its place in the layout.
+    if (QWidget* container = parentWidget()) {
+        QCoreApplication::postEvent(container, new QEvent(QEvent::LayoutRequest));
+    }
 }
 
 void View::updateLayer() {

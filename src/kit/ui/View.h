@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ui/DisplayLinkClient.h"
+#include "kit/ui/IntrinsicSize.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/LayerDelegate.h"
 #include "kit/ui/LayerHost.h"
@@ -71,6 +72,13 @@ public:
 
     // The layer is to be updated and the view painted again.
     void setNeedsDisplay();
+
+    // The size the view's content wants in a constraint layout; what
+    // sizeHint() gives unless a subclass knows better.
+    virtual IntrinsicSize intrinsicContentSize() const;
+    // Tells the layout that the content wants another size, even while the
+    // view is hidden.
+    void invalidateIntrinsicContentSize();
 
 protected:
     // Applies the colours, then runs the handler. Overrides call this first.

@@ -1,0 +1,257 @@
+#include "components/MiddleAlignedTextField.h"
+
+#include "kit/ui/TextBounds.h"
+#include "kit/ui/TextLayer.h"
+#include "kit/ui/Transaction.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+
+namespace components {
+
+namespace {
+
+// The border and the space between it and the text of a bordered field.
+constexpr double borderInset = 2.0;
+QColor borderGray() {
+    return {190, 190, 190};
+}
+
+Qt::Alignment qtAlignment(kit::TextAlignment alignment) {
+    switch (alignment) {
+    case kit::TextAlignment::Center:
+        return Qt::AlignHCenter;
+    case kit::TextAlignment::Right:
+        return Qt::AlignRight;
+    case kit::TextAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+MiddleAlignedTextField::MiddleAlignedTextField(QWidget* parent)
+    : kit::View(parent), textLayer_(std::make_shared<kit::TextLayer>()) {
+    kit::Transaction still;
+    still.setDisableActions(true);
+    layer().addSublayer(textLayer_);
+    setFocusPolicy(Qt::StrongFocus);
+    applyFont();
+    setEditable(true);
+    setBordered(true);
+}
+
+MiddleAlignedTextField::~MiddleAlignedTextField() = default;
+
+MiddleAlignedTextField* MiddleAlignedTextField::label(const QString& text, QWidget* parent) {
+    auto* field = new MiddleAlignedTextField(parent);
+    field->setText(text);
+    field->setEditable(false);
+    field->setBordered(false);
+    return field;
+}
+
+MiddleAlignedTextField* MiddleAlignedTextField::wrappingLabel(const QString& text,
+                                                              QWidget* parent) {
+    MiddleAlignedTextField* field = label(text, parent);
+    field->setWraps(true);
+    return field;
+}
+
+QString MiddleAlignedTextField::text() const {
+    return text_;
+}
+
+void MiddleAlignedTextField::setText(const QString& text) {
+    if (editor_ && editor_->text() != text) {
+        // Calls back through textEdited only for the user's typing.
+        editor_->setText(text);
+    }
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    textDidChange();
+}
+
+void MiddleAlignedTextField::setTextColor(const QColor& color) {
+    textColor_ = color;
+    textLayer_->setForegroundColor(color);
+    if (editor_) {
+        QPalette palette = editor_->palette();
+        palette.setColor(QPalette::Text, color);
+        editor_->setPalette(palette);
+    }
+}
+
+void MiddleAlignedTextField::setAlignment(kit::TextAlignment alignment) {
+    alignment_ = alignment;
+    textLayer_->setAlignment(alignment);
+    if (editor_) {
+        editor_->setAlignment(qtAlignment(alignment) | Qt::AlignVCenter);
+    }
+}
+
+void MiddleAlignedTextField::setEditable(bool editable) {
+    if (editable == editable_ && (editor_ != nullptr) == editable) {
+        return;
+    }
+    editable_ = editable;
+    if (!editable) {
+        delete editor_;
+        setFocusPolicy(Qt::NoFocus);
+        textLayer_->setHidden(false);
+        return;
+    }
+    auto* editor = new QLineEdit(text_, this);
+    editor->setFrame(false);
+    editor->setTextMargins(0, 0, 0, 0);
+    editor->setAttribute(Qt::WA_TranslucentBackground);
+    editor->setAutoFillBackground(false);
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, textColor_);
+    editor->setPalette(palette);
+    editor->setAlignment(qtAlignment(alignment_) | Qt::AlignVCenter);
+    connect(editor, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        text_ = typed;
+        textDidChange();
+    });
+    connect(editor, &QLineEdit::editingFinished, this, &MiddleAlignedTextField::editingFinished);
+    editor_ = editor;
+    setFocusProxy(editor);
+    setFocusPolicy(Qt::StrongFocus);
+    // The editor draws the text of an editable field; one text, one place.
+    textLayer_->setHidden(true);
+    applyFont();
+    placeText();
+    if (isVisible()) {
+        editor->show();
+    }
+}
+
+void MiddleAlignedTextField::setBordered(bool bordered) {
+    bordered_ = bordered;
+    setBorderColor(bordered ? std::optional<QColor>(borderGray()) : std::nullopt);
+    layer().setBorderWidth(bordered ? 1.0 : 0.0);
+    setNeedsDisplay();
+    textDidChange();
+}
+
+void MiddleAlignedTextField::setWraps(bool wraps) {
+    wraps_ = wraps;
+    textLayer_->setWrapped(wraps);
+    textDidChange();
+}
+
+void MiddleAlignedTextField::setMiddleAligned(bool middleAligned) {
+    middleAligned_ = middleAligned;
+    placeText();
+}
+
+void MiddleAlignedTextField::setLeftPadding(double padding) {
+    leftPadding_ = padding;
+    textDidChange();
+}
+
+void MiddleAlignedTextField::setRightPadding(double padding) {
+    rightPadding_ = padding;
+    textDidChange();
+}
+
+QRectF MiddleAlignedTextField::titleRect() const {
+    const QRectF bounds(QPointF(0, 0), frame().size());
+    return bordered_ ? bounds.adjusted(borderInset, borderInset, -borderInset, -borderInset)
+                     : bounds;
+}
+
+QRectF MiddleAlignedTextField::middleAlignedRect() const {
+    const QRectF title = titleRect();
+    const double width = title.width() - leftPadding_ - rightPadding_;
+    const double height = middleAligned_ ? textSize(title.width()).height() : title.height();
+    return {title.x() + leftPadding_, title.y() + (title.height() - height) * 0.5, width, height};
+}
+
+QRectF MiddleAlignedTextField::cursorRect() const {
+    const QRectF title = titleRect();
+    return {title.x() + leftPadding_, title.y(), title.width() - leftPadding_ - rightPadding_,
+            title.height()};
+}
+
+QSizeF MiddleAlignedTextField::textSize(double width) const {
+    const double lineHeight = kit::boundingRect(QStringLiteral("X"), font()).height();
+    if (!wraps_) {
+        return {kit::boundingRect(text_, font()).width(), lineHeight};
+    }
+    const double available = std::max(width - leftPadding_ - rightPadding_, 1.0);
+    const QRectF taken = kit::boundingRect(text_, font(), Qt::TextWordWrap, {available, 0});
+    return {taken.width(), std::max(taken.height(), lineHeight)};
+}
+
+kit::IntrinsicSize MiddleAlignedTextField::intrinsicContentSize() const {
+    const double insets = bordered_ ? 2 * borderInset : 0.0;
+    const double paddings = leftPadding_ + rightPadding_;
+    const double oneLine = textSize(0).width();
+    // A wrapping text is as wide as its one line and as high as it runs at
+    // the width the layout gave it; squeezed narrower, it grows a line.
+    const double laidOutWidth = frame().width() > 0 ? frame().width() : oneLine + paddings + insets;
+    const double height = textSize(laidOutWidth - insets).height();
+    return {std::ceil(oneLine + paddings + insets), std::ceil(height + insets)};
+}
+
+void MiddleAlignedTextField::updateLayer() {
+    kit::View::updateLayer();
+    placeText();
+}
+
+void MiddleAlignedTextField::resizeEvent(QResizeEvent* event) {
+    kit::View::resizeEvent(event);
+    placeText();
+    if (wraps_) {
+        invalidateIntrinsicContentSize();
+    }
+}
+
+void MiddleAlignedTextField::changeEvent(QEvent* event) {
+    kit::View::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        applyFont();
+        textDidChange();
+    }
+}
+
+void MiddleAlignedTextField::applyFont() {
+    const QFont drawn = font();
+    textLayer_->setFont(drawn);
+    textLayer_->setFontSize(drawn.pointSizeF() > 0 ? drawn.pointSizeF() : drawn.pixelSize());
+    if (editor_) {
+        editor_->setFont(kit::fontAtLayerScale(drawn, *editor_));
+    }
+}
+
+void MiddleAlignedTextField::placeText() {
+    const QRectF text = middleAlignedRect();
+    {
+        kit::Transaction still;
+        still.setDisableActions(true);
+        textLayer_->setFrame(text);
+    }
+    if (editor_) {
+        // The editor centres its line in the cursor rectangle, where the
+        // layer would have drawn it, and shows its text cursor all over it.
+        editor_->setGeometry(cursorRect().toAlignedRect());
+    }
+}
+
+void MiddleAlignedTextField::textDidChange() {
+    textLayer_->setString(text_);
+    placeText();
+    invalidateIntrinsicContentSize();
+    emit textChanged(text_);
+}
+
+} // namespace components
