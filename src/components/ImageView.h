@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLabel>
+#include <QPoint>
+#include <optional>
+
+class QMouseEvent;
+
+namespace components {
+
+// A picture, shown as a label shows one, that can be told per instance
+// whether pressing and dragging on it moves its window (a background picture
+// that stands for the window's own background) and whether a click on it
+// counts while its window is inactive. Unset, it answers as a plain label:
+// it does not move the window, and it takes the first click.
+class ImageView : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ImageView(QWidget* parent = nullptr);
+    explicit ImageView(const QPixmap& image, QWidget* parent = nullptr);
+
+    std::optional<bool> canMoveWindow() const { return canMoveWindow_; }
+    void setCanMoveWindow(std::optional<bool> can) { canMoveWindow_ = can; }
+    std::optional<bool> acceptsFirstMouse() const { return acceptsFirstMouse_; }
+    void setAcceptsFirstMouse(std::optional<bool> accepts) { acceptsFirstMouse_ = accepts; }
+
+    bool mouseDownCanMoveWindow() const { return canMoveWindow_.value_or(false); }
+    bool acceptsFirstMouse(const QMouseEvent& event) const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::optional<bool> canMoveWindow_;
+    std::optional<bool> acceptsFirstMouse_;
+    // Where a drag that moves the window started, the pointer on the screen
+    // and the window's position; none while no such drag runs.
+    std::optional<QPointF> dragStart_;
+    QPoint windowStart_;
+};
+
+} // namespace components
