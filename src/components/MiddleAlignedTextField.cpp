@@ -184,10 +184,10 @@ QRectF MiddleAlignedTextField::cursorRect() const {
 
 QSizeF MiddleAlignedTextField::textSize(double width) const {
     const double lineHeight = kit::boundingRect(QStringLiteral("X"), font()).height();
-    if (!wraps_) {
+    const double available = width - leftPadding_ - rightPadding_;
+    if (!wraps_ || available <= 0) {
         return {kit::boundingRect(text_, font()).width(), lineHeight};
     }
-    const double available = std::max(width - leftPadding_ - rightPadding_, 1.0);
     const QRectF taken = kit::boundingRect(text_, font(), Qt::TextWordWrap, {available, 0});
     return {taken.width(), std::max(taken.height(), lineHeight)};
 }

@@ -69,7 +69,8 @@ public:
     // Where the mouse shows a text cursor, and where an editable field's
     // editor lies: the title rectangle less the paddings, at full height.
     QRectF cursorRect() const;
-    // The size the text needs at the given width (one line unless wrapped).
+    // The size the text needs in a title rectangle of the given width: on one
+    // line unless it wraps and the width leaves room for any text.
     QSizeF textSize(double width) const;
 
     kit::IntrinsicSize intrinsicContentSize() const override;
