@@ -1,0 +1,216 @@
+#include "components/MaskView.h"
+
+#include "kit/ui/ShapeLayer.h"
+#include "kit/ui/Transaction.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QPainterPath>
+#include <QShortcut>
+#include <algorithm>
+
+namespace components {
+
+namespace {
+
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+MaskView::MaskView(QWidget* parent) : kit::View(parent) {
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::NoFocus);
+    // Keys go to whichever widget has the focus, often one beneath the mask,
+    // so only the application sees them all first.
+    qApp->installEventFilter(this);
+    followParent();
+}
+
+MaskView::~MaskView() {
+    qApp->removeEventFilter(this);
+    for (const Hosted& hosted : hosted_) {
+        if (hosted.view && hosted.view->parentWidget() == this) {
+            hosted.view->hide();
+            hosted.view->setParent(nullptr);
+        }
+    }
+}
+
+void MaskView::setShowed(bool showed) {
+    isShowed_ = showed;
+}
+
+void MaskView::setHighlightedRects(QList<QRectF> rects) {
+    highlightedRects_ = std::move(rects);
+}
+
+void MaskView::host(QWidget& view) {
+    const QSize minimum = view.size();
+    std::erase_if(hosted_, [&](const Hosted& hosted) { return hosted.view == &view; });
+    view.setParent(this);
+    hosted_.push_back({&view, minimum});
+    view.show();
+    placeHosted();
+}
+
+kit::ShapeLayer& MaskView::shapeLayer() {
+    if (!shapeLayer_) {
+        kit::Transaction still;
+        still.setDisableActions(true);
+        shapeLayer_ = std::make_shared<kit::ShapeLayer>();
+        shapeLayer_->setFillColor(Qt::transparent);
+        shapeLayer_->setFillRule(kit::FillRule::EvenOdd);
+        layer().addSublayer(shapeLayer_);
+    }
+    return *shapeLayer_;
+}
+
+// The mask takes every pointer event that reaches it: none goes on to the
+// views it covers or to their parents.
+void MaskView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void MaskView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void MaskView::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void MaskView::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void MaskView::wheelEvent(QWheelEvent* event) {
+    event->accept();
+}
+
+void MaskView::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
+
+void MaskView::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+}
+
+void MaskView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
+
+void MaskView::resizeEvent(QResizeEvent* event) {
+    kit::View::resizeEvent(event);
+    layout();
+    placeHosted();
+}
+
+bool MaskView::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        // A hosted view's wanted size changed.
+        placeHosted();
+    } else if (event->type() == QEvent::ParentChange) {
+        followParent();
+    } else if (event->type() == QEvent::Show) {
+        placeHosted();
+    }
+    return kit::View::event(event);
+}
+
+bool MaskView::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == parentWidget() && type == QEvent::Resize) {
+        followParent();
+        return false;
+    }
+    if (type == QEvent::Close && isShowed_ && watched == window()) {
+        event->ignore();
+        return true;
+    }
+    if (type == QEvent::Shortcut && !isShowed_) {
+        // A key equivalent of a dialog on its way out would act twice.
+        const auto* shortcut = qobject_cast<const QShortcut*>(watched);
+        return shortcut != nullptr && isHostedInput(shortcut->parent());
+    }
+    if (!isInput(type)) {
+        return false;
+    }
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (widget == nullptr || widget->window() != window()) {
+        return false;
+    }
+    if (!isShowed_) {
+        return isHostedInput(widget);
+    }
+    // Nothing outside the mask hears a key, nor keeps one from the key
+    // equivalents of the dialog on it.
+    return !isInside(widget);
+}
+
+void MaskView::layout() {
+    const QRectF bounds = rect();
+    if (shapeLayer().frame() == bounds) {
+        return;
+    }
+    kit::Transaction still;
+    still.setDisableActions(true);
+    shapeLayer().setFrame(bounds);
+    QPainterPath path;
+    path.addRect(bounds);
+    for (const QRectF& highlighted : highlightedRects_) {
+        path.addRoundedRect(highlighted, 4, 4);
+    }
+    shapeLayer().setPath(path);
+}
+
+void MaskView::placeHosted() {
+    std::erase_if(hosted_, [&](const Hosted& hosted) {
+        return !hosted.view || hosted.view->parentWidget() != this;
+    });
+    for (const Hosted& hosted : hosted_) {
+        const QSize wanted = hosted.view->sizeHint();
+        const QSize size = wanted.isValid() ? wanted.expandedTo(hosted.minimum) : hosted.minimum;
+        hosted.view->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2,
+                                 size.width(), size.height());
+    }
+}
+
+void MaskView::followParent() {
+    if (QWidget* parent = parentWidget()) {
+        setFrame(QRectF(parent->rect()));
+    }
+}
+
+bool MaskView::isInside(const QObject* object) const {
+    for (; object != nullptr; object = object->parent()) {
+        if (object == this) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MaskView::isHostedInput(const QObject* object) const {
+    return object != this && isInside(object);
+}
+
+} // namespace components
