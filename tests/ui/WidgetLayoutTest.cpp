@@ -143,6 +143,36 @@ TEST_F(FormLayout, ADestroyedWidgetIsLeftAlone) {
     EXPECT_EQ(field.width(), 380);
 }
 
+// A line at most 380 wide between margins of 20: a window wider than that
+// cannot be filled. The content stops growing instead of the window's size
+// being refused, and it still follows the window below the cap.
+TEST(WidgetLayoutCap, AHostWiderThanTheContentAllowsCapsTheContent) {
+    QWidget host;
+    host.resize(300, 100);
+    QLabel line("Downloading… 999%", &host);
+    QLabel title("Title", &host);
+    WidgetLayout layout(host);
+    LayoutItem& root = layout.root();
+    LayoutItem& item = layout.item(line);
+    LayoutItem& heading = layout.item(title);
+    ASSERT_TRUE(
+        layout.setConstraints(line, {item.top() == root.top() + 40, item.left() == root.left() + 20,
+                                     item.right() == root.right() - 20, item.width() <= 380}));
+    ASSERT_TRUE(layout.setConstraints(
+        title, {heading.top() == root.top(), heading.centerX() == root.centerX()}));
+    host.show();
+    for (const auto& [hostWidth, lineWidth] :
+         {std::pair{300, 260}, {420, 380}, {600, 380}, {1000, 380}, {350, 310}}) {
+        host.resize(hostWidth, 100);
+        drainMainQueue();
+        EXPECT_EQ(line.geometry(), QRect(20, 40, lineWidth, line.sizeHint().height()))
+            << "window " << hostWidth;
+        // Centred in the content, which is as wide as the line allows.
+        EXPECT_NEAR(title.x() + title.width() / 2.0, (lineWidth + 40) / 2.0, 0.5)
+            << "window " << hostWidth;
+    }
+}
+
 // Two labels share a row exactly as wide as the host; which one gives way is
 // decided by priorities alone.
 struct RowCase {

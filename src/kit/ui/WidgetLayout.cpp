@@ -148,9 +148,7 @@ void WidgetLayout::layOut() {
     if (!host_) {
         return;
     }
-    // A host the required constraints cannot fill keeps the last size they
-    // accepted: the widgets stay where they were rather than vanish.
-    (void)layout_.setRootSize(host_->width(), host_->height());
+    pinRoot(host_->width(), host_->height());
     for (int round = 0; round < maximumRounds; ++round) {
         refreshIntrinsicSizes();
         for (const FrameChange& change : layout_.layOut()) {
@@ -160,6 +158,27 @@ void WidgetLayout::layOut() {
             break;
         }
     }
+}
+
+void WidgetLayout::pinRoot(double width, double height) {
+    if (rootSize_ == QSizeF(width, height)) {
+        return;
+    }
+    layout_.deactivate(rootPins_);
+    rootSize_ = QSizeF(width, height);
+    rootPins_ = {root().width() == width, root().height() == height};
+    if (layout_.activate(rootPins_)) {
+        return;
+    }
+    // The required constraints cap the content's size (a line at most 380
+    // wide between fixed margins), and the window is larger or smaller than
+    // they allow. Refusing the window's size would leave every widget where
+    // the last size put it; instead the content takes the size nearest to
+    // the window's that they allow.
+    rootPins_ = {(root().width() == width) | priority(Strength::requiredPriority - 1),
+                 (root().height() == height) | priority(Strength::requiredPriority - 1)};
+    // Optional constraints are never refused.
+    (void)layout_.activate(rootPins_);
 }
 
 bool WidgetLayout::refreshIntrinsicSizes() {

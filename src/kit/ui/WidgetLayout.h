@@ -8,7 +8,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSizeF>
 #include <expected>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,9 +19,11 @@ class QWidget;
 namespace kit {
 
 // Lays out the widgets inside one host widget (a window's content, a dialog)
-// by constraints. The host is the layout's root, its size the root's size;
-// every widget that takes part has an item, placed under the item of its
-// parent widget, whose constraints are written against the items' anchors:
+// by constraints. The host is the layout's root, its size the root's size
+// (or, where required constraints cap the content's size, the nearest size
+// they allow); every widget that takes part has an item, placed under the
+// item of its parent widget, whose constraints are written against the
+// items' anchors:
 //
 //     WidgetLayout layout(content);
 //     LayoutItem& title = layout.item(*titleLabel);
@@ -92,6 +96,9 @@ private:
     };
 
     void layOut();
+    // The root takes the host's size, or the nearest one the required
+    // constraints allow.
+    void pinRoot(double width, double height);
     // Takes in the widgets' intrinsic sizes; whether any changed.
     bool refreshIntrinsicSizes();
     void place(const FrameChange& change);
@@ -104,6 +111,8 @@ private:
     std::vector<Entry> entries_;
     std::unordered_map<const QWidget*, LayoutItem*> items_;
     std::unordered_map<const LayoutItem*, QWidget*> widgets_;
+    ConstraintSet rootPins_;
+    std::optional<QSizeF> rootSize_;
     bool needsLayout_ = false;
     bool scheduled_ = false;
 };
