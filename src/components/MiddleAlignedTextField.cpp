@@ -2,7 +2,6 @@
 
 #include "kit/ui/TextBounds.h"
 #include "kit/ui/TextLayer.h"
-#include "kit/ui/Transaction.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -36,8 +35,7 @@ Qt::Alignment qtAlignment(kit::TextAlignment alignment) {
 
 MiddleAlignedTextField::MiddleAlignedTextField(QWidget* parent)
     : kit::View(parent), textLayer_(std::make_shared<kit::TextLayer>()) {
-    kit::Transaction still;
-    still.setDisableActions(true);
+    textLayer_->setDelegate(&textLayerDelegate_);
     layer().addSublayer(textLayer_);
     setFocusPolicy(Qt::StrongFocus);
     applyFont();
@@ -234,12 +232,7 @@ void MiddleAlignedTextField::applyFont() {
 }
 
 void MiddleAlignedTextField::placeText() {
-    const QRectF text = middleAlignedRect();
-    {
-        kit::Transaction still;
-        still.setDisableActions(true);
-        textLayer_->setFrame(text);
-    }
+    textLayer_->setFrame(middleAlignedRect());
     if (editor_) {
         // The editor centres its line in the cursor rectangle, where the
         // layer would have drawn it, and shows its text cursor all over it.

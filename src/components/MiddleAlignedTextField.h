@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ui/IntrinsicSize.h"
+#include "kit/ui/LayerDelegate.h"
 #include "kit/ui/LayerState.h"
 #include "kit/ui/View.h"
 
@@ -97,6 +98,10 @@ private:
     void placeText();
     void textDidChange();
 
+    // Answers for the text layer: it follows the field's changes at once, as
+    // the backing layer follows the view's; explicit animations still run.
+    struct ImmediateChanges final : kit::LayerDelegate {};
+    ImmediateChanges textLayerDelegate_;
     std::shared_ptr<kit::TextLayer> textLayer_;
     QPointer<QLineEdit> editor_;
     QString text_;
