@@ -71,8 +71,8 @@ MaskView* presentingMask(QWidget& view) {
 void centre(QWidget& window) {
     if (QScreen* screen = window.screen()) {
         const QRect visible = screen->availableGeometry();
-        window.move(visible.center().x() - window.width() / 2,
-                    visible.center().y() - window.height() / 2);
+        window.move(visible.x() + (visible.width() - window.width()) / 2,
+                    visible.y() + (visible.height() - window.height()) / 2);
     }
 }
 
