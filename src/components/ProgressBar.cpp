@@ -1,0 +1,123 @@
+#include "components/ProgressBar.h"
+
+#include "kit/ui/GradientLayer.h"
+#include "kit/ui/Layer.h"
+#include "kit/ui/Transaction.h"
+#include "support/Palette.h"
+
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace components {
+
+namespace {
+
+// The fill keeps this far from every edge of the track.
+constexpr double inset = 2.0;
+
+} // namespace
+
+ProgressBar::ProgressBar(QWidget* parent, kit::DisplayLink* link) : View(parent, link) {
+    const support::Rgb accent = support::themeAccent();
+    color_ = QColor(accent.red, accent.green, accent.blue);
+    layer().setBackgroundColor(Qt::white);
+    layer().setCornerRadius(cornerRadius_);
+    setProgressLayer(isGradient_ ? std::static_pointer_cast<kit::Layer>(gradientLayer())
+                                 : colorLayer());
+}
+
+ProgressBar::~ProgressBar() = default;
+
+const std::shared_ptr<kit::Layer>& ProgressBar::colorLayer() {
+    if (!colorLayer_) {
+        colorLayer_ = std::make_shared<kit::Layer>();
+        kit::Transaction transaction;
+        transaction.setDisableActions(true);
+        colorLayer_->setBackgroundColor(color_);
+    }
+    return colorLayer_;
+}
+
+const std::shared_ptr<kit::GradientLayer>& ProgressBar::gradientLayer() {
+    if (!gradientLayer_) {
+        gradientLayer_ = std::make_shared<kit::GradientLayer>();
+        kit::Transaction transaction;
+        transaction.setDisableActions(true);
+        gradientLayer_->setColors({QColor(43, 179, 255), QColor(121, 126, 254)});
+        gradientLayer_->setLocations({0.2, 1.0});
+        gradientLayer_->setStartPoint({0.0, 0.5});
+        gradientLayer_->setEndPoint({1.0, 0.5});
+    }
+    return gradientLayer_;
+}
+
+double ProgressBar::fillRadius() const {
+    return std::max(0.0, cornerRadius_ - inset);
+}
+
+void ProgressBar::setProgress(double progress) {
+    progress_ = progress;
+    // Outside any transaction: the fill has no delegate, so it slides.
+    updateProgressLayer();
+}
+
+void ProgressBar::setCornerRadius(double radius) {
+    cornerRadius_ = radius;
+    layer().setCornerRadius(radius);
+    if (progressLayer_) {
+        kit::Transaction transaction;
+        transaction.setDisableActions(true);
+        progressLayer_->setCornerRadius(fillRadius());
+    }
+}
+
+void ProgressBar::setGradient(bool gradient) {
+    isGradient_ = gradient;
+    setProgressLayer(gradient ? std::static_pointer_cast<kit::Layer>(gradientLayer())
+                              : colorLayer());
+}
+
+void ProgressBar::setProgressLayer(const std::shared_ptr<kit::Layer>& fill) {
+    if (fill == progressLayer_) {
+        return;
+    }
+    // A swap shows the new fill where the old one was, without a movement.
+    kit::Transaction transaction;
+    transaction.setDisableActions(true);
+    if (progressLayer_) {
+        progressLayer_->removeFromSuperlayer();
+    }
+    progressLayer_ = fill;
+    layer().addSublayer(fill);
+    fill->setCornerRadius(fillRadius());
+    updateProgressLayer();
+}
+
+void ProgressBar::updateProgressLayer() {
+    if (!progressLayer_) {
+        return;
+    }
+    const QRectF bounds(QPointF(0.0, 0.0), QSizeF(size()));
+    double value = std::isnan(progress_) ? 0.0 : std::min(maxValue_, progress_);
+    if (!(value > 0.0)) {
+        value = 0.0;
+    }
+    // Without a positive maximum there is no proportion to show.
+    const double fraction = maxValue_ > 0.0 && std::isfinite(maxValue_) ? value / maxValue_ : 0.0;
+    const double width = std::max(0.0, bounds.width() - 2.0 * inset) * fraction;
+    const double height = std::max(0.0, bounds.height() - 2.0 * inset);
+    progressLayer_->setFrame(QRectF(bounds.x() + inset, bounds.y() + inset, width, height));
+}
+
+void ProgressBar::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    if (event->size() == event->oldSize()) {
+        return;
+    }
+    kit::Transaction transaction;
+    transaction.setDisableActions(true);
+    updateProgressLayer();
+}
+
+} // namespace components
