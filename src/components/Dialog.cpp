@@ -1,0 +1,390 @@
+#include "components/Dialog.h"
+
+#include "components/AssetImage.h"
+#include "components/Button.h"
+#include "components/ImageView.h"
+#include "components/MaskWindow.h"
+#include "components/MiddleAlignedTextField.h"
+#include "components/ModalPresentation.h"
+#include "support/Log.h"
+#include "support/Palette.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace components {
+
+namespace {
+
+using kit::LayoutAxis;
+using kit::priority;
+using State = Button::State;
+using Content = Button::ColorableContent;
+
+constexpr double imageInset = 24;
+constexpr double halfButtonWidth = 120;
+constexpr double buttonHeight = 32;
+
+QColor colorOf(const support::Rgb& rgb, double alpha = 1.0) {
+    QColor color(rgb.red, rgb.green, rgb.blue);
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+QColor gray(int level, double alpha = 1.0) {
+    return colorOf({static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level),
+                    static_cast<std::uint8_t>(level)},
+                   alpha);
+}
+
+QFont systemFont(double size, QFont::Weight weight) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(size);
+    font.setWeight(weight);
+    return font;
+}
+
+// One device pixel of the main screen; two pixels a point without one.
+double devicePixel() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double ratio = screen != nullptr ? screen->devicePixelRatio() : 2.0;
+    return ratio > 0 ? 1.0 / ratio : 0.5;
+}
+
+QGraphicsDropShadowEffect* shadow(double blur, QPointF offset) {
+    auto* effect = new QGraphicsDropShadowEffect;
+    effect->setColor(QColor(0, 0, 0, 77));
+    effect->setBlurRadius(blur);
+    effect->setOffset(offset);
+    return effect;
+}
+
+void applyStyle(Button& button, Dialog::ButtonStyle style) {
+    button.setIgnoresMultiClick(true);
+    button.setCornerRadius(8);
+    button.setScale(1.02, State::hover);
+    button.setExtraIntrinsicSize(QSizeF(10, 0));
+    const QColor primary = colorOf(support::themePrimary());
+    switch (style) {
+    case Dialog::ButtonStyle::plain:
+        button.setContentSpacing(4);
+        button.setExtraIntrinsicSize(QSizeF(8, 8));
+        button.setColor(colorOf(support::themeGray53), {Content::title, Content::image},
+                        State::normal);
+        button.setColor(QColor(Qt::transparent), Content::background, State::normal);
+        button.setColor(gray(232), Content::background, State::hover);
+        button.setColor(QColor(Qt::white), Content::background, {State::pressed, State::selected});
+        button.setScale(1, State::hover);
+        button.setScale(0.98, State::pressed);
+        button.setAlpha(0.4, State::disabled);
+        break;
+    case Dialog::ButtonStyle::primary:
+        button.setColor(QColor(Qt::white), Content::title, State::normal);
+        button.setColor(primary, Content::background, State::normal);
+        button.setColor(QColor(86, 83, 239), Content::background,
+                        {State::hover, State::pressed, State::selected});
+        button.setColor(QColor(121, 126, 254, 64), Content::background, State::disabled);
+        break;
+    case Dialog::ButtonStyle::bordered: {
+        const std::initializer_list<Content> parts{Content::title, Content::image, Content::border};
+        button.setColor(primary, parts, State::normal);
+        button.setColor(QColor(163, 122, 217), parts, State::hover);
+        button.setColor(QColor(144, 107, 191), parts, {State::pressed, State::selected});
+        QColor faded = primary;
+        faded.setAlphaF(0.4F);
+        button.setColor(faded, {Content::title, Content::image}, State::disabled);
+        button.setBorderWidth(devicePixel());
+        break;
+    }
+    case Dialog::ButtonStyle::standard:
+        button.setColor(colorOf(support::themeGray53), {Content::title, Content::image},
+                        State::normal);
+        button.setColor(colorOf(support::themeGray218), {Content::title, Content::image},
+                        State::disabled);
+        button.setColor(colorOf(support::themeGray218), Content::border, State::normal);
+        button.setColor(QColor(Qt::transparent), Content::border, {State::hover, State::pressed});
+        button.setColor(colorOf(support::themeWhite), Content::background, State::normal);
+        button.setColor(colorOf(support::themeGray240), Content::background,
+                        {State::hover, State::pressed});
+        button.setColor(gray(85), Content::innerShadow, State::pressed);
+        button.setInnerShadowOpacity(0.2);
+        button.setInnerShadowRadius(4);
+        button.setInnerShadowWeight(3);
+        button.setBorderWidth(devicePixel());
+        break;
+    case Dialog::ButtonStyle::alert:
+        button.setColor(QColor(Qt::white), Content::title, State::normal);
+        button.setColor(colorOf(support::themeAlert), Content::background, State::normal);
+        button.setAlpha(0.4, State::disabled);
+        break;
+    case Dialog::ButtonStyle::translucent:
+        button.setColor(QColor(Qt::white), Content::image, State::normal);
+        button.setColor(gray(58, 0.5), Content::background, State::normal);
+        button.setColor(primary, Content::background, State::hover);
+        button.setColor(QColor(137, 124, 166), Content::background, State::pressed);
+        button.setColor(gray(58, 0.8), Content::background, State::selected);
+        button.setAlpha(0.4, State::disabled);
+        break;
+    }
+}
+
+// Assistive technologies hear of a dialog named by its title.
+QAccessibleInterface* accessibilityFor(const QString&, QObject* object) {
+    if (auto* dialog = qobject_cast<Dialog*>(object)) {
+        return new QAccessibleWidget(dialog, QAccessible::Dialog);
+    }
+    return nullptr;
+}
+
+MiddleAlignedTextField* wrappingLine(const QString& text, QWidget& parent, const QFont& font,
+                                     const QColor& color, kit::TextAlignment alignment) {
+    auto* line = MiddleAlignedTextField::wrappingLabel(text, &parent);
+    line->setFont(font);
+    line->setTextColor(color);
+    line->setAlignment(alignment);
+    return line;
+}
+
+} // namespace
+
+Dialog::Dialog(const QString& title, std::optional<QPixmap> image, QWidget* accessoryView,
+               double width, QWidget* parent)
+    : kit::View(parent), layout_(*this), edges_(new QWidget(this)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibilityFor);
+        return true;
+    }();
+    (void)accessible;
+    setAccessibleName(title);
+
+    setBackgroundColor(colorOf(support::themeGray247));
+    layer().setBackgroundColor(colorOf(support::themeGray247));
+    layer().setCornerRadius(8);
+    setNeedsDisplay();
+    // A widget paints only inside itself; the card's shadow falls around it.
+    setGraphicsEffect(shadow(16, QPointF(0, 0)));
+
+    // The card's edges are laid out like its content, so that the dialog
+    // learns the size its content asks for.
+    edges_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    edges_->lower();
+    edges_->installEventFilter(this);
+    constrain(*edges_,
+              {edges().left() == layout_.root().left(), edges().top() == layout_.root().top(),
+               (edges().width() == 0) | priority(1), (edges().height() == 0) | priority(1)});
+
+    addImageView(std::move(image));
+    addTitleLabel(title, width);
+    if (accessoryView != nullptr) {
+        accessoryView->setParent(this);
+        accessoryView_ = accessoryView;
+        layoutAccessoryView();
+    }
+    layoutSubtreeIfNeeded();
+}
+
+Dialog::~Dialog() = default;
+
+void Dialog::addImageView(std::optional<QPixmap> image) {
+    imageView_ = new ImageView(this);
+    imageView_->setCanMoveWindow(true);
+    if (image) {
+        imageView_->setPixmap(*image);
+    } else if (auto logo = assetImage("AppLogo")) {
+        imageView_->setPixmap(*logo);
+        imageView_->setGraphicsEffect(shadow(6, QPointF(0, 4)));
+    }
+    kit::LayoutItem& item = layout_.item(*imageView_);
+    (void)layout_.setContentHuggingPriority(*imageView_, LayoutAxis::Horizontal, 750);
+    constrain(*imageView_, {item.top() == edges().top() + imageInset,
+                            item.bottom() <= edges().bottom() - imageInset,
+                            item.centerX() == edges().centerX()});
+}
+
+void Dialog::addTitleLabel(const QString& title, double width) {
+    titleLabel_ = wrappingLine(QString(), *this, systemFont(13.5, QFont::DemiBold),
+                               colorOf(support::themeGray53), kit::TextAlignment::Center);
+    if (!title.isEmpty()) {
+        titleLabel_->setText(title);
+    }
+    // A wrapping line takes the width the dialog gives it rather than
+    // widening the dialog to its one-line width.
+    (void)layout_.setCompressionResistancePriority(*titleLabel_, LayoutAxis::Horizontal, 250);
+    kit::LayoutItem& item = layout_.item(*titleLabel_);
+    constrain(*titleLabel_,
+              {item.top() == layout_.item(*imageView_).bottom() + 18,
+               item.bottom() <= edges().bottom() - inset, item.left() == edges().left() + inset,
+               item.right() == edges().right() - inset,
+               (item.width() == width - 2 * inset) | priority(750)});
+}
+
+Dialog& Dialog::addLabel(const QString& text, const QFont& font, const QColor& textColor,
+                         kit::TextAlignment alignment) {
+    auto* line = wrappingLine(text, *this, font, textColor, alignment);
+    line->show();
+    (void)layout_.setCompressionResistancePriority(*line, LayoutAxis::Horizontal, 250);
+    labels_.push_back(line);
+    layoutLabels();
+    layoutSubtreeIfNeeded();
+    return *this;
+}
+
+void Dialog::layoutLabels() {
+    if (labels_.empty()) {
+        return;
+    }
+    kit::LayoutItem& title = layout_.item(*titleLabel_);
+    // Without a title the first line takes its place.
+    const bool titled = !titleLabel_->text().isEmpty();
+    kit::YAnchor anchor = titled ? title.bottom() : title.top();
+    double gap = titled ? 8 : 0;
+    for (MiddleAlignedTextField* line : labels_) {
+        kit::LayoutItem& item = layout_.item(*line);
+        constrain(*line,
+                  {item.top() == anchor + gap, item.left() == title.left(),
+                   item.right() == title.right(), item.bottom() <= edges().bottom() - inset});
+        anchor = item.bottom();
+        gap = 6;
+    }
+    layoutAccessoryView();
+    if (!buttons_.empty()) {
+        layoutButtons();
+    }
+}
+
+void Dialog::layoutAccessoryView() {
+    if (!accessoryView_) {
+        return;
+    }
+    kit::LayoutItem& item = layout_.item(*accessoryView_);
+    const QSize bounds = accessoryView_->size();
+    kit::ConstraintSet set{item.top() >= layout_.item(*imageView_).bottom() + 20,
+                           item.left() == edges().left() + inset,
+                           item.right() == edges().right() - inset,
+                           item.bottom() <= edges().bottom() - inset,
+                           (item.width() >= bounds.width()) | priority(750),
+                           (item.height() >= bounds.height()) | priority(750)};
+    if (labels_.empty()) {
+        set.add(item.top() >= layout_.item(*titleLabel_).bottom() + 12);
+    } else {
+        set.add(item.top() >= layout_.item(*labels_.back()).bottom() + 16);
+    }
+    constrain(*accessoryView_, std::move(set));
+}
+
+Dialog& Dialog::addButton(const QString& title, ButtonStyle buttonStyle,
+                          const QString& keyEquivalent, bool isFullWidth, double topOffset,
+                          std::function<void()> handler) {
+    auto* button = new Button(title, this);
+    applyStyle(*button, buttonStyle);
+    button->setFont(systemFont(12, QFont::Medium));
+    button->setKeyEquivalent(keyEquivalent);
+    button->setTag(static_cast<int>(buttons_.size()));
+    button->setAccessibleName(title);
+    connect(button, &Button::clicked, this, [this, button] { clickButton(*button); });
+    (void)layout_.setCompressionResistancePriority(*button, LayoutAxis::Horizontal, 1000);
+    button->show();
+    handlers_.push_back(std::move(handler));
+    buttons_.push_back({button, isFullWidth, topOffset});
+    layoutButtons();
+    layoutSubtreeIfNeeded();
+    return *this;
+}
+
+void Dialog::layoutButtons() {
+    kit::YAnchor anchor = accessoryView_    ? layout_.item(*accessoryView_).bottom()
+                          : labels_.empty() ? layout_.item(*titleLabel_).bottom()
+                                            : layout_.item(*labels_.back()).bottom();
+    const DialogButton* pending = nullptr;
+    for (const DialogButton& entry : buttons_) {
+        kit::LayoutItem& item = layout_.item(*entry.button);
+        const double offset = &entry == &buttons_.front() ? 20 : entry.topOffset;
+        kit::ConstraintSet set{item.height() == buttonHeight};
+        if (entry.isFullWidth) {
+            set.add((item.width() >= 2 * halfButtonWidth + buttonSpacing) | priority(750));
+            set.add(item.top() == anchor + offset);
+            set.add(item.left() >= edges().left() + inset);
+            set.add(item.centerX() == edges().centerX());
+        } else if (pending == nullptr) {
+            set.add((item.width() >= halfButtonWidth) | priority(750));
+            set.add(item.top() == anchor + offset);
+            set.add(item.left() >= edges().left() + inset);
+            set.add(item.right() == edges().centerX() - buttonSpacing / 2);
+            pending = &entry;
+        } else {
+            kit::LayoutItem& partner = layout_.item(*pending->button);
+            set.add((item.width() >= halfButtonWidth) | priority(750));
+            set.add(item.centerY() == partner.centerY());
+            set.add(item.width() == partner.width());
+            set.add(item.left() == edges().centerX() + buttonSpacing / 2);
+            set.add(item.right() <= edges().right() - inset);
+            pending = nullptr;
+        }
+        if (&entry == &buttons_.back()) {
+            set.add(item.bottom() <= edges().bottom() - inset);
+        }
+        constrain(*entry.button, std::move(set));
+        anchor = item.bottom();
+    }
+}
+
+void Dialog::constrain(QWidget& widget, kit::ConstraintSet set) {
+    if (auto refused = layout_.setConstraints(widget, std::move(set)); !refused) {
+        Log::warning("The dialog's content does not fit its constraints:",
+                     widget.metaObject()->className(), refused.error());
+    }
+}
+
+void Dialog::clickButton(const Button& sender) {
+    ModalPresentation::dismissModalDialog(*this);
+    const int tag = sender.tag();
+    if (tag < 0 || static_cast<std::size_t>(tag) >= handlers_.size() || !handlers_[tag]) {
+        return;
+    }
+    // The action may present another dialog or let this one go.
+    const std::function<void()> handler = handlers_[tag];
+    handler();
+}
+
+void Dialog::clickCloseButton() {
+    ModalPresentation::dismissModalDialog(*this);
+    if (closeHandler_) {
+        const std::function<void()> handler = closeHandler_;
+        handler();
+    }
+}
+
+QWidget* Dialog::presentAsDialogInNewWindow(bool isModal, bool showCloseButton) {
+    layer().setMasksToBounds(isModal);
+    return ModalPresentation::presentInNewWindow(*this, isModal, showCloseButton).data();
+}
+
+void Dialog::layoutSubtreeIfNeeded() {
+    layout_.layoutSubtreeIfNeeded();
+    fitContent();
+}
+
+QSize Dialog::sizeHint() const {
+    return edges_->size();
+}
+
+bool Dialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edges_ && event->type() == QEvent::Resize) {
+        fitContent();
+    }
+    return kit::View::eventFilter(watched, event);
+}
+
+void Dialog::fitContent() {
+    if (size() != edges_->size()) {
+        resize(edges_->size());
+        updateGeometry();
+    }
+}
+
+} // namespace components
