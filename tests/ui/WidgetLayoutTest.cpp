@@ -352,3 +352,59 @@ TEST(WidgetLayoutText, AWrappingLabelTakesTheHeightOfItsWidth) {
         testing_support::runMainQueueUntil([&] { return slogan->frame().height() == oneLine; }));
     EXPECT_LT(slogan->frame().width(), 150);
 }
+
+// A small form as a dialog would lay it out, kept as a picture: a title, a
+// wrapping message, a field with insets and a button, over a light
+// background.
+TEST(WidgetLayoutPicture, ASmallForm) {
+    View host;
+    host.setBackgroundColor(QColor(247, 247, 247));
+    host.resize(360, 220);
+    QFont font;
+    font.setPointSizeF(13);
+    auto* title = components::MiddleAlignedTextField::label("Channel ID", &host);
+    title->setFont(font);
+    auto* message = components::MiddleAlignedTextField::wrappingLabel(
+        "Enter the ten digits of the channel through which the installer was obtained.", &host);
+    font.setPointSizeF(12);
+    message->setFont(font);
+    message->setTextColor(QColor(136, 136, 136));
+    message->setAlignment(kit::TextAlignment::Center);
+    auto* field = new components::MiddleAlignedTextField(&host);
+    field->setFont(font);
+    field->setLeftPadding(8);
+    field->setRightPadding(8);
+    field->setText("9100000000");
+    QPushButton button("Save", &host);
+
+    WidgetLayout layout(host);
+    LayoutItem& root = layout.root();
+    LayoutItem& heading = layout.item(*title);
+    LayoutItem& text = layout.item(*message);
+    LayoutItem& entry = layout.item(*field);
+    LayoutItem& save = layout.item(button);
+    ASSERT_TRUE(layout.setConstraints(
+        *title, {heading.top() == root.top() + 16, heading.centerX() == root.centerX()}));
+    ASSERT_TRUE(layout.setConstraints(*message, {text.top() == heading.bottom() + 8,
+                                                 text.left() >= root.left() + 20,
+                                                 text.centerX() == root.centerX()}));
+    ASSERT_TRUE(layout.setConstraints(
+        *field, {entry.top() == text.bottom() + 16, entry.left() == root.left() + 20,
+                 entry.right() == root.right() - 20, entry.height() == 32}));
+    ASSERT_TRUE(
+        layout.setConstraints(button, {save.top() == entry.bottom() + 16,
+                                       save.right() == root.right() - 20, save.width() >= 96}));
+    host.show();
+    layout.layoutSubtreeIfNeeded();
+    const QImage picture = host.grab().toImage();
+    QDir().mkpath(TAVO_RENDER_OUTPUT_DIR);
+    picture.save(TAVO_RENDER_OUTPUT_DIR "/widget-layout-form.png");
+
+    // The message wraps within the margins and pushes what follows down.
+    EXPECT_EQ(message->frame().width(), 320);
+    EXPECT_GT(message->frame().height(), 1.5 * title->frame().height());
+    EXPECT_EQ(field->geometry(),
+              QRect(20, static_cast<int>(message->frame().bottom() + 16 + 0.5), 320, 32));
+    EXPECT_EQ(button.geometry().right() + 1, 340);
+    EXPECT_LE(button.geometry().bottom(), 220) << "everything fits";
+}
