@@ -1,14 +1,21 @@
 #include "AppDelegate.h"
 
 #include "analytics/DataTracker.h"
+#include "components/MenuLocalization.h"
 #include "engine/Installer.h"
 #include "support/Diagnostics.h"
 #include "support/Log.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QMenuBar>
 #include <string>
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+    if (auto* application = QCoreApplication::instance()) {
+        application->installEventFilter(this);
+    }
+}
 
 void AppDelegate::applicationWillFinishLaunching() {
     Log::info(support::diagnosticsText());
@@ -26,10 +33,18 @@ void AppDelegate::applicationDidFinishLaunching() {
                 DataTracker::EventParameters{{DataTracker::ParameterKey::type, type},
                                              {DataTracker::ParameterKey::message, message}});
         });
+    if (mainMenu_) {
+        components::localizeStringsWithTableName(*mainMenu_, std::nullopt);
+    }
 }
 
-bool AppDelegate::applicationShouldTerminate() {
-    return true;
+bool AppDelegate::applicationShouldOpenUntitledFile() {
+    bringWindowToFront();
+    return false;
+}
+
+AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate() {
+    return TerminateReply::terminateNow;
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -49,12 +64,60 @@ void AppDelegate::applicationWillTerminate() {
 }
 
 void AppDelegate::terminate() {
-    if (terminating_ || !applicationShouldTerminate()) {
+    // While an answer is awaited, or once the end has begun, a further request
+    // (a second signal, Quit pressed twice) changes nothing.
+    if (termination_ != Termination::none) {
         return;
     }
-    terminating_ = true;
+    switch (applicationShouldTerminate()) {
+    case TerminateReply::terminateCancel:
+        return;
+    case TerminateReply::terminateNow:
+        finishTermination();
+        return;
+    case TerminateReply::terminateLater:
+        termination_ = Termination::awaitingReply;
+        return;
+    }
+}
+
+void AppDelegate::replyToApplicationShouldTerminate(bool shouldTerminate) {
+    if (termination_ != Termination::awaitingReply) {
+        return;
+    }
+    termination_ = Termination::none;
+    if (shouldTerminate) {
+        finishTermination();
+    }
+}
+
+void AppDelegate::finishTermination() {
+    termination_ = Termination::ending;
     applicationWillTerminate();
-    // exit(), not quit(): quit() first asks every window to close, and the window
-    // turns a close into a quit request of its own.
+    // exit(), not quit(): quit() is itself a quit request and would come back here.
     QCoreApplication::exit(0);
+}
+
+void AppDelegate::openWindow() {
+    bringWindowToFront();
+}
+
+void AppDelegate::bringWindowToFront() {
+    if (!window_) {
+        return;
+    }
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        // Not accepted: whether and when the application ends is decided here.
+        event->ignore();
+        terminate();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -1,32 +1,39 @@
 #include "AppDelegate.h"
+#include "InstallerWindow.h"
+#include "MainMenu.h"
+#include "SingleInstance.h"
 
 #include "kit/SignalWatcher.h"
 #include "kit/Termination.h"
+#include "support/Environment.h"
 #include "support/Log.h"
+#include "support/StringTables.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QMainWindow>
+#include <QSessionManager>
 #include <csignal>
-
-namespace {
-
-// Until the installer's own window exists, a plain one whose close button asks
-// the application to quit.
-class PlaceholderWindow : public QMainWindow {
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        event->ignore();
-        kit::requestTermination();
-    }
-};
-
-} // namespace
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tavo Installer");
+    // Closing the window leaves the installer running; a later launch brings the
+    // window back.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // A launch while the installer runs only brings the running one's window to
+    // the front: it neither opens a window nor writes to the shared log.
+    SingleInstance instance(
+        SingleInstance::runtimeFolder(),
+        QString::fromStdString(support::Environment::current().appBundleIdentifier));
+    const auto role = instance.claim();
+    if (role == SingleInstance::Role::secondary) {
+        return 0;
+    }
+    if (!role && role.error().isRunningElsewhere) {
+        std::fprintf(stderr, "Tavo Installer is already running but does not answer.\n");
+        return 1;
+    }
 
     AppDelegate delegate;
     kit::setTerminationHandler([&delegate] { delegate.terminate(); });
@@ -35,11 +42,18 @@ int main(int argc, char* argv[]) {
                      [&delegate](int) { delegate.terminate(); });
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,
                      [&delegate](QSessionManager&) { delegate.terminate(); });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] {
+        Log::info("Launched again: bringing the window back");
+        delegate.applicationShouldOpenUntitledFile();
+    });
 
     delegate.applicationWillFinishLaunching();
-    PlaceholderWindow window;
-    window.setWindowTitle("Tavo Installer");
-    window.resize(720, 480);
+    if (!role) {
+        Log::warning("Later launches cannot reach this one:", role.error().message);
+    }
+    Log::info("Interface language:", support::StringTables::main().language());
+    InstallerWindow window;
+    delegate.setMainMenu(buildMainMenu(window, delegate));
     delegate.setWindow(&window);
     delegate.applicationDidFinishLaunching();
     window.show();
