@@ -1,6 +1,8 @@
 #include "components/ImageView.h"
 #include "components/MiddleAlignedTextField.h"
 #include "components/Then.h"
+#include "kit/ui/TextBounds.h"
+#include "kit/ui/TextLayer.h"
 #include "kit/ui/WidgetLayout.h"
 #include "support/MainQueue.h"
 
@@ -293,3 +295,30 @@ INSTANTIATE_TEST_SUITE_P(ImageView, ImageDrag,
                                          DragCase{"FirstClickRefused", true, false, false, false},
                                          DragCase{"FirstClickAccepted", true, true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Text measured for a layout is the text a layer draws: the same units,
+// whatever the screen's resolution.
+TEST(BoundingRect, MeasuresAsTextLayersDraw) {
+    const QString text = "Downloading… 999%";
+    QFont font;
+    font.setPointSizeF(14);
+    kit::TextLayer layer;
+    layer.setString(text);
+    layer.setFont(font);
+    layer.setFontSize(14);
+    const QRectF line = kit::boundingRect(text, font);
+    EXPECT_EQ(line.size(), layer.preferredSize());
+    EXPECT_EQ(line.topLeft(), QPointF(0, 0));
+    EXPECT_GT(line.height(), 14);
+    EXPECT_LT(line.height(), 2 * 14);
+
+    // Wrapped within a width, the text takes more lines and no more width.
+    const QRectF wrapped = kit::boundingRect(text, font, Qt::TextWordWrap, {100, 0});
+    EXPECT_LE(wrapped.width(), 100);
+    EXPECT_GE(wrapped.height(), 2 * line.height() - 1);
+    // Without the wrapping flag a width only cuts the line short.
+    const QRectF cut = kit::boundingRect(text, font, 0, {100, 0});
+    EXPECT_EQ(cut.size(), QSizeF(100, line.height()));
+    // An empty text takes no width.
+    EXPECT_EQ(kit::boundingRect(QString(), font).width(), 0);
+}
