@@ -63,10 +63,6 @@ LayoutItem& WidgetLayout::item(QWidget& widget) {
     return made;
 }
 
-bool WidgetLayout::contains(const QWidget& widget) const {
-    return items_.contains(&widget);
-}
-
 std::expected<void, SolverError> WidgetLayout::setConstraints(QWidget& widget, ConstraintSet set) {
     auto replaced = layout_.setConstraints(item(widget), std::move(set));
     if (replaced) {

@@ -61,7 +61,6 @@ public:
     // host; a parent widget that does not take part yet is made to, so that
     // every item's frame is relative to its widget's parent.
     LayoutItem& item(QWidget& widget);
-    bool contains(const QWidget& widget) const;
 
     // Replaces all of the widget's constraints with the set, or, refused
     // because a required constraint cannot hold, keeps the old ones and the
