@@ -319,6 +319,29 @@ TEST(WidgetLayoutPasses, RequestsInOneTurnAreOnePass) {
     EXPECT_EQ(box.resizes, 1);
 }
 
+// Content whose wish depends on the size it was given settles in a few
+// rounds; content that never settles must not hang the window.
+TEST(WidgetLayoutPasses, ContentThatNeverSettlesEndsThePassAnyway) {
+    QWidget host;
+    host.resize(300, 200);
+    struct Greedy : View {
+        using View::View;
+        kit::IntrinsicSize intrinsicContentSize() const override {
+            return {frame().width() + 10, 20};
+        }
+    };
+    Greedy greedy(&host);
+    WidgetLayout layout(host);
+    LayoutItem& item = layout.item(greedy);
+    ASSERT_TRUE(layout.setConstraints(
+        greedy, {item.top() == layout.root().top(), item.left() == layout.root().left()}));
+    const double before = greedy.frame().width();
+    layout.layoutSubtreeIfNeeded();
+    EXPECT_FALSE(layout.needsLayout());
+    EXPECT_GT(greedy.frame().width(), before);
+    EXPECT_LE(greedy.frame().width(), before + 10 * 5);
+}
+
 // A wrapping text field narrowed by its constraints grows a line, and its
 // text change while hidden still reaches the layout.
 TEST(WidgetLayoutText, AWrappingLabelTakesTheHeightOfItsWidth) {
