@@ -3,7 +3,9 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cctype>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -23,8 +25,47 @@ protected:
                            QString::fromStdString((home / ".local/share").string()));
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        runtime = home / ".runtime";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
         process.setProcessEnvironment(environment);
         process.setProgram(TAVO_INSTALLER_EXECUTABLE);
+    }
+
+    void TearDown() override {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    // Another launch of the installer, as the same user unless told otherwise;
+    // returns its exit code, or -1 when it does not end within 10 s.
+    int launchAgain(const std::map<QString, QString>& changes = {}) {
+        QProcess again;
+        auto environment = process.processEnvironment();
+        for (const auto& [name, value] : changes) {
+            environment.insert(name, value);
+        }
+        again.setProcessEnvironment(environment);
+        again.setProgram(TAVO_INSTALLER_EXECUTABLE);
+        again.start();
+        if (!again.waitForFinished(10000)) {
+            again.kill();
+            again.waitForFinished();
+            return -1;
+        }
+        return again.exitStatus() == QProcess::NormalExit ? again.exitCode() : -1;
+    }
+
+    static size_t count(const std::string& text, const std::string& part) {
+        size_t found = 0;
+        for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) {
+            ++found;
+        }
+        return found;
     }
 
     std::string readLog() const {
@@ -45,6 +86,7 @@ protected:
 
     std::filesystem::path home;
     std::filesystem::path log;
+    std::filesystem::path runtime;
     QProcess process;
 };
 
@@ -156,3 +198,149 @@ TEST_F(ApplicationRun, LaunchAndQuitReachTheAnalyticsEndpoint) {
     ASSERT_TRUE(events.contains("quit"));
     EXPECT_EQ(events["quit"]["app_instance_id"], open["app_instance_id"]);
 }
+
+// Each way a desktop asks a program to end. Stopping a login session's processes
+// sends SIGTERM followed at once by SIGHUP.
+class ApplicationQuitRequest : public ApplicationRun,
+                               public testing::WithParamInterface<std::vector<int>> {};
+
+TEST_P(ApplicationQuitRequest, EndsTheRunOnceWithItsClosingLineAndQuitEvent) {
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitForLaunch()) << readLog();
+    for (int signal : GetParam()) {
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+    }
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+
+    const std::string text = readLog();
+    EXPECT_EQ(count(text, std::string(56, '=')), 1u) << text;
+    EXPECT_EQ(count(text, "Event: \"quit\""), 1u) << text;
+    EXPECT_EQ(count(text, "Event: \"install\""), 0u) << text;
+    const auto open = text.find("Event: \"open\"");
+    const auto closing = text.find(std::string(56, '='));
+    EXPECT_LT(open, closing) << text;
+    EXPECT_TRUE(text.substr(closing).ends_with("Event: \"quit\"\n")) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, ApplicationQuitRequest,
+    testing::Values(std::vector<int>{SIGTERM}, std::vector<int>{SIGINT}, std::vector<int>{SIGHUP},
+                    std::vector<int>{SIGTERM, SIGHUP}, std::vector<int>{SIGINT, SIGINT, SIGINT}),
+    [](const auto& info) {
+        std::string name;
+        for (int signal : info.param) {
+            name += (name.empty() ? "" : "_") + std::string(sigabbrev_np(signal));
+        }
+        return name;
+    });
+
+TEST_F(ApplicationRun, ALaterLaunchBringsBackTheRunningWindowAndEnds) {
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitForLaunch()) << readLog();
+
+    EXPECT_EQ(launchAgain(), 0);
+    EXPECT_EQ(launchAgain(), 0);
+    // The running installer hears of each launch; the later launches write nothing.
+    for (int i = 0; i < 100 && count(readLog(), "Launched again") < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string text = readLog();
+    EXPECT_EQ(count(text, "Launched again: bringing the window back"), 2u) << text;
+    EXPECT_EQ(count(text, "Bundle ID"), 1u) << text;
+    EXPECT_EQ(count(text, "Event: \"open\""), 1u) << text;
+    EXPECT_EQ(process.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST_F(ApplicationRun, ASocketLeftByACrashDoesNotBlockTheNextStart) {
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitForLaunch()) << readLog();
+    process.kill(); // SIGKILL: nothing is cleaned up
+    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_TRUE(std::filesystem::is_socket(runtime / "com.oxmora.tavo.installer.socket"));
+
+    const size_t before = readLog().size();
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitForLaunch(before)) << readLog();
+    // The new run is the one later launches reach.
+    EXPECT_EQ(launchAgain(), 0);
+    for (int i = 0; i < 100 && count(readLog(), "Launched again") < 1; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(count(readLog(), "Launched again"), 1u) << readLog();
+    EXPECT_EQ(process.state(), QProcess::Running);
+}
+
+TEST_F(ApplicationRun, InstallersOfDifferentUsersDoNotMeet) {
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitForLaunch()) << readLog();
+
+    // Another user: another home and runtime folder.
+    const auto otherHome = testing_support::makeTemporaryFolder("other-user");
+    const auto otherRuntime = otherHome / ".runtime";
+    std::filesystem::create_directories(otherRuntime);
+    std::filesystem::permissions(otherRuntime, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    QProcess other;
+    auto environment = process.processEnvironment();
+    environment.insert("HOME", QString::fromStdString(otherHome.string()));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString((otherHome / "share").string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((otherHome / "config").string()));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(otherRuntime.string()));
+    other.setProcessEnvironment(environment);
+    other.setProgram(TAVO_INSTALLER_EXECUTABLE);
+    other.start();
+    ASSERT_TRUE(other.waitForStarted());
+    // It runs on its own instead of handing over to the first user's installer.
+    EXPECT_FALSE(other.waitForFinished(1500));
+    EXPECT_EQ(count(readLog(), "Launched again"), 0u);
+    ::kill(static_cast<pid_t>(other.processId()), SIGTERM);
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_EQ(other.exitCode(), 0);
+}
+
+// The user's languages as the desktop gives them, and the translation they get.
+class InterfaceLanguage : public ApplicationRun,
+                          public testing::WithParamInterface<std::pair<const char*, const char*>> {
+};
+
+TEST_P(InterfaceLanguage, TheTranslationFollowsTheUsersLanguages) {
+    auto environment = process.processEnvironment();
+    environment.insert("LANG", "C");
+    environment.remove("LC_ALL");
+    environment.remove("LC_MESSAGES");
+    environment.insert("LANGUAGE", GetParam().first);
+    process.setProcessEnvironment(environment);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitForLaunch()) << readLog();
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_NE(readLog().find(std::string("Interface language: ") + GetParam().second + "\n"),
+              std::string::npos)
+        << readLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InterfaceLanguage,
+                         testing::Values(std::pair{"de", "de"}, std::pair{"de_AT:fr", "de"},
+                                         std::pair{"id:ja", "ja"}, std::pair{"zh_TW", "zh-Hant"},
+                                         std::pair{"zh_CN", "zh-Hans"}, std::pair{"en_GB:de", "en"},
+                                         // Languages the installer has no translation for: English.
+                                         std::pair{"id", "en"}, std::pair{"", "en"}),
+                         [](const auto& info) {
+                             std::string name = std::string("L") + info.param.first;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name + "_" + std::to_string(info.index);
+                         });
