@@ -1,0 +1,396 @@
+#include "components/Button.h"
+#include "components/ProgressBar.h"
+#include "components/ShimmeringLabel.h"
+#include "kit/ui/DisplayLink.h"
+#include "kit/ui/ManualAnimationClock.h"
+#include "support/Palette.h"
+
+#include <QDir>
+#include <QEnterEvent>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+// Every component in every state, painted by the real widgets on Qt's
+// offscreen platform and kept as pictures in gallery/ of the build folder,
+// with the colours the installer's look fixes checked pixel by pixel.
+
+using components::Button;
+using components::ProgressBar;
+using components::ShimmeringLabel;
+using State = Button::State;
+using Content = Button::ColorableContent;
+
+namespace {
+
+constexpr double start = 1000.0;
+
+QColor rgb(const support::Rgb& color, double alpha = 1.0) {
+    return QColor::fromRgbF(color.red / 255.0, color.green / 255.0, color.blue / 255.0, alpha);
+}
+
+const QColor backdrop = rgb(support::themeGray247);
+const QColor hoverViolet(86, 83, 239);
+const QColor disabledViolet = QColor::fromRgbF(121 / 255.0, 126 / 255.0, 254 / 255.0, 0.25);
+// One device pixel at the scale factor 2 the installer assumes without a screen.
+constexpr double hairline = 0.5;
+
+// What a colour looks like over the backdrop, in a view of the given alpha.
+QColor over(QColor color, double viewAlpha = 1.0) {
+    const double a = color.alphaF() * viewAlpha;
+    const auto mix = [&](double top, double bottom) {
+        return top * a + bottom * (1.0 - a);
+    };
+    return QColor::fromRgbF(mix(color.redF(), backdrop.redF()),
+                            mix(color.greenF(), backdrop.greenF()),
+                            mix(color.blueF(), backdrop.blueF()));
+}
+
+testing::AssertionResult near(QColor actual, QColor expected, int tolerance = 3) {
+    const int differences[] = {actual.red() - expected.red(), actual.green() - expected.green(),
+                               actual.blue() - expected.blue()};
+    for (const int difference : differences) {
+        if (std::abs(difference) > tolerance) {
+            return testing::AssertionFailure()
+                   << "rgb(" << actual.red() << ", " << actual.green() << ", " << actual.blue()
+                   << ") instead of rgb(" << expected.red() << ", " << expected.green() << ", "
+                   << expected.blue() << ")";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// The look shared by every dialog button, then each style's own.
+void dialogButton(Button& button) {
+    button.setIgnoresMultiClick(true);
+    button.setCornerRadius(8);
+    button.setScale(1.02, State::hover);
+    button.setExtraIntrinsicSize(QSizeF(10, 0));
+    QFont font = button.font();
+    font.setPointSizeF(12);
+    font.setWeight(QFont::Medium);
+    button.setFont(font);
+}
+
+struct Style {
+    std::string name;
+    QString title;
+    QSize size;
+    std::function<void(Button&)> configure;
+    // The background as it must look in each state, where the look fixes it.
+    std::map<State, QColor> background;
+};
+
+std::vector<Style> styles() {
+    const QColor primary = rgb(support::themePrimary());
+    const QColor gray53 = rgb(support::themeGray53);
+    const QColor gray218 = rgb(support::themeGray218);
+    return {
+        {"install",
+         QStringLiteral("Install"),
+         {224, 32},
+         [](Button& b) {
+             b.setColor(Qt::white, Content::title, State::normal);
+             b.setColor(rgb(support::themeAccent()), Content::background, State::normal);
+             b.setColor(hoverViolet, Content::background,
+                        {State::hover, State::pressed, State::selected});
+             b.setColor(disabledViolet, Content::background, State::disabled);
+             b.setScale(1.02, State::hover);
+             QFont font = b.font();
+             font.setPointSizeF(14);
+             font.setWeight(QFont::DemiBold);
+             b.setFont(font);
+             b.setIgnoresMultiClick(true);
+             b.setCornerRadius(8);
+             b.setExtraIntrinsicSize(QSizeF(10, 0));
+         },
+         {{State::normal, over(rgb(support::themeAccent()))},
+          {State::hover, over(hoverViolet)},
+          {State::pressed, over(hoverViolet)},
+          {State::disabled, over(disabledViolet)}}},
+        {"plain",
+         QStringLiteral("Log"),
+         {250, 32},
+         [=](Button& b) {
+             dialogButton(b);
+             b.setContentSpacing(4);
+             b.setExtraIntrinsicSize(QSizeF(8, 8));
+             b.setColor(gray53, {Content::title, Content::image}, State::normal);
+             b.setColor(Qt::transparent, Content::background, State::normal);
+             b.setColor(QColor(232, 232, 232), Content::background, State::hover);
+             b.setColor(Qt::white, Content::background, {State::pressed, State::selected});
+             b.setScale(1, State::hover);
+             b.setScale(0.98, State::pressed);
+             b.setAlpha(0.4, State::disabled);
+         },
+         {{State::normal, backdrop},
+          {State::hover, QColor(232, 232, 232)},
+          {State::pressed, Qt::white},
+          {State::disabled, backdrop}}},
+        {"primary",
+         QStringLiteral("Retry"),
+         {250, 32},
+         [=](Button& b) {
+             dialogButton(b);
+             b.setColor(Qt::white, Content::title, State::normal);
+             b.setColor(primary, Content::background, State::normal);
+             b.setColor(hoverViolet, Content::background,
+                        {State::hover, State::pressed, State::selected});
+             b.setColor(disabledViolet, Content::background, State::disabled);
+         },
+         {{State::normal, over(primary)},
+          {State::hover, over(hoverViolet)},
+          {State::pressed, over(hoverViolet)},
+          {State::disabled, over(disabledViolet)}}},
+        {"bordered",
+         QStringLiteral("Log"),
+         {250, 32},
+         [=](Button& b) {
+             dialogButton(b);
+             const std::initializer_list<Content> all{Content::title, Content::image,
+                                                      Content::border};
+             b.setColor(primary, all, State::normal);
+             b.setColor(QColor(163, 122, 217), all, State::hover);
+             b.setColor(QColor(144, 107, 191), all, {State::pressed, State::selected});
+             QColor faded = primary;
+             faded.setAlphaF(0.4);
+             b.setColor(faded, {Content::title, Content::image}, State::disabled);
+             b.setBorderWidth(hairline);
+         },
+         {{State::normal, backdrop},
+          {State::hover, backdrop},
+          {State::pressed, backdrop},
+          {State::disabled, backdrop}}},
+        {"standard",
+         QStringLiteral("Exit"),
+         {250, 32},
+         [=](Button& b) {
+             dialogButton(b);
+             b.setColor(gray53, {Content::title, Content::image}, State::normal);
+             b.setColor(gray218, {Content::title, Content::image}, State::disabled);
+             b.setColor(gray218, Content::border, State::normal);
+             b.setColor(Qt::transparent, Content::border, {State::hover, State::pressed});
+             b.setColor(rgb(support::themeWhite), Content::background, State::normal);
+             b.setColor(rgb(support::themeGray240), Content::background,
+                        {State::hover, State::pressed});
+             b.setColor(Qt::darkGray, Content::innerShadow, State::pressed);
+             b.setInnerShadowOpacity(0.2);
+             b.setInnerShadowRadius(4);
+             b.setInnerShadowWeight(3);
+             b.setBorderWidth(hairline);
+         },
+         {{State::normal, Qt::white},
+          {State::hover, rgb(support::themeGray240)},
+          {State::pressed, rgb(support::themeGray240)},
+          {State::disabled, Qt::white}}},
+        {"alert",
+         QStringLiteral("Delete"),
+         {250, 32},
+         [=](Button& b) {
+             dialogButton(b);
+             b.setColor(Qt::white, Content::title, State::normal);
+             b.setColor(rgb(support::themeAlert), Content::background, State::normal);
+             b.setAlpha(0.4, State::disabled);
+         },
+         {{State::normal, rgb(support::themeAlert)},
+          {State::hover, rgb(support::themeAlert)},
+          {State::pressed, rgb(support::themeAlert)},
+          {State::disabled, over(rgb(support::themeAlert), 0.4)}}},
+        {"translucent",
+         QStringLiteral("Share"),
+         {250, 32},
+         [=](Button& b) {
+             dialogButton(b);
+             b.setColor(Qt::white, Content::image, State::normal);
+             b.setColor(QColor::fromRgbF(58 / 255.0, 58 / 255.0, 58 / 255.0, 0.5),
+                        Content::background, State::normal);
+             b.setColor(primary, Content::background, State::hover);
+             b.setColor(QColor(137, 124, 166), Content::background, State::pressed);
+             b.setColor(QColor::fromRgbF(58 / 255.0, 58 / 255.0, 58 / 255.0, 0.8),
+                        Content::background, State::selected);
+             b.setAlpha(0.4, State::disabled);
+         },
+         {{State::normal, over(QColor::fromRgbF(58 / 255.0, 58 / 255.0, 58 / 255.0, 0.5))},
+          {State::hover, over(primary)},
+          {State::pressed, QColor(137, 124, 166)},
+          {State::disabled, over(QColor::fromRgbF(58 / 255.0, 58 / 255.0, 58 / 255.0, 0.5), 0.4)}}},
+    };
+}
+
+const char* stateName(State state) {
+    switch (state) {
+    case State::normal:
+        return "normal";
+    case State::hover:
+        return "hover";
+    case State::selected:
+        return "selected";
+    case State::pressed:
+        return "pressed";
+    case State::disabled:
+        break;
+    }
+    return "disabled";
+}
+
+// A frame of the backdrop colour with the component 10 points in.
+class ComponentGalleryTest : public testing::Test {
+protected:
+    ComponentGalleryTest() {
+        host.setAutoFillBackground(true);
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::Window, backdrop);
+        host.setPalette(palette);
+        QDir().mkpath(TAVO_GALLERY_DIR);
+    }
+
+    void show(QWidget& component, QSize size) {
+        host.resize(size + QSize(20, 20));
+        component.setGeometry(QRect(QPoint(10, 10), size));
+        component.show();
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    }
+
+    // Paints, lets everything that moves arrive, and paints again.
+    QImage picture(const std::string& name) {
+        (void)host.grab();
+        clock.advance(1.0);
+        link.tick();
+        kit::DisplayLink::shared().tick();
+        const QImage image = host.grab().toImage();
+        image.save(QString(TAVO_GALLERY_DIR "/%1.png").arg(QString::fromStdString(name)));
+        return image;
+    }
+
+    // A pixel by its position in points from the component's top left.
+    static QColor at(const QImage& image, QPointF point) {
+        const double ratio = image.devicePixelRatio();
+        return image.pixelColor(static_cast<int>((point.x() + 10) * ratio),
+                                static_cast<int>((point.y() + 10) * ratio));
+    }
+
+    kit::ManualAnimationClock clock{start};
+    kit::DisplayLink link;
+    QWidget host;
+};
+
+} // namespace
+
+TEST_F(ComponentGalleryTest, ButtonStylesInEveryState) {
+    for (const Style& style : styles()) {
+        for (const State state : {State::normal, State::hover, State::pressed, State::disabled}) {
+            const std::string name = "button-" + style.name + "-" + stateName(state);
+            SCOPED_TRACE(name);
+            auto* button = new Button(style.title, &host, &link);
+            style.configure(*button);
+            show(*button, style.size);
+            switch (state) {
+            case State::hover: {
+                QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+                QApplication::sendEvent(button, &enter);
+                break;
+            }
+            case State::pressed:
+                QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+                break;
+            case State::disabled:
+                button->setEnabled(false);
+                break;
+            default:
+                break;
+            }
+            ASSERT_EQ(button->currentState(), state);
+            const QImage image = picture(name);
+            // Left of the title, away from the edges and the inner shadow.
+            EXPECT_TRUE(near(at(image, QPointF(40, 16)), style.background.at(state)));
+            EXPECT_TRUE(near(at(image, QPointF(-5, 16)), backdrop)) << "nothing outside";
+            delete button;
+        }
+    }
+}
+
+TEST_F(ComponentGalleryTest, TitleOfTheInstallButtonIsWhiteAndGrowsUnderThePointer) {
+    const Style install = styles().front();
+    auto* button = new Button(install.title, &host, &link);
+    install.configure(*button);
+    show(*button, install.size);
+    const auto whitest = [&](const QImage& image) {
+        int count = 0;
+        for (int x = 0; x < 224; ++x) {
+            for (int y = 0; y < 32; ++y) {
+                count += at(image, QPointF(x, y)).lightness() > 240 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int normal = whitest(picture("button-install-title-normal"));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(button, &enter);
+    const int hover = whitest(picture("button-install-title-hover"));
+    EXPECT_GT(normal, 50) << "a white title";
+    EXPECT_GT(hover, normal) << "scaled to 102 %";
+}
+
+TEST_F(ComponentGalleryTest, ProgressBarAtNothingHalfAndFull) {
+    const QColor cyan(43, 179, 255);
+    const QColor violet(121, 126, 254);
+    struct Case {
+        double progress;
+        // Points along the middle line and the colour each must show.
+        std::vector<std::pair<double, QColor>> samples;
+    };
+    // The fill is 236 wide when full: the first colour over its first fifth,
+    // then a blend into the second at its right end.
+    const Case cases[] = {
+        {0, {{10, Qt::white}, {120, Qt::white}, {230, Qt::white}}},
+        {50, {{10, cyan}, {20, cyan}, {125, Qt::white}, {230, Qt::white}}},
+        {100, {{10, cyan}, {40, cyan}, {120, QColor(72, 159, 255)}, {237, violet}}},
+    };
+    for (const Case& c : cases) {
+        const std::string name = "progressbar-" + std::to_string(static_cast<int>(c.progress));
+        SCOPED_TRACE(name);
+        auto* bar = new ProgressBar(&host, &link);
+        bar->setCornerRadius(8);
+        bar->setGradient(true);
+        show(*bar, QSize(240, 16));
+        bar->setMaxValue(100);
+        bar->setProgress(c.progress);
+        const QImage image = picture(name);
+        for (const auto& [x, color] : c.samples) {
+            EXPECT_TRUE(near(at(image, QPointF(x, 8)), color, 4)) << "at x = " << x;
+        }
+        EXPECT_TRUE(near(at(image, QPointF(120, 1)), Qt::white)) << "the track's edge";
+        delete bar;
+    }
+}
+
+TEST_F(ComponentGalleryTest, ShimmeringLabelHalfwayThroughASweep) {
+    auto* label = ShimmeringLabel::label(QStringLiteral("Downloading… 42%"), &host);
+    QFont font = label->font();
+    font.setPointSizeF(14);
+    label->setFont(font);
+    label->setAlignment(kit::TextAlignment::Center);
+    show(*label, QSize(240, 24));
+    (void)picture("shimmeringlabel-idle");
+
+    label->setAnimationDuration(2.0);
+    // A quarter of the sweep: the locations have moved on by 0.275, so the
+    // band's middle is at 0.375 of the width, 90 points in.
+    clock.advance(0.5);
+    const QImage image = host.grab().toImage();
+    image.save(QString(TAVO_GALLERY_DIR "/shimmeringlabel-sweep.png"));
+    const auto darkest = [&](double from, double to) {
+        int dark = 255;
+        for (double x = from; x < to; x += 0.5) {
+            for (double y = 0; y < 24; y += 0.5) {
+                dark = std::min(dark, at(image, QPointF(x, y)).lightness());
+            }
+        }
+        return dark;
+    };
+    EXPECT_LT(darkest(130, 240), 80) << "text right of the band is shown fully";
+    EXPECT_LT(darkest(0, 60), 80) << "text left of the band is shown fully";
+    EXPECT_GT(darkest(87, 93), 170) << "text in the band is dimmed to a tenth";
+}
