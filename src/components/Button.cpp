@@ -7,6 +7,7 @@
 #include "kit/ui/TextLayer.h"
 #include "kit/ui/Transaction.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -286,6 +287,10 @@ void Button::setTitle(const QString& title) {
     }
     title_ = title;
     titles_[index(State::normal)] = title;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
     contentSizeDidChange();
     if (shownTitle() == title_) {
         updateTitle();
@@ -760,8 +765,12 @@ void Button::changeEvent(QEvent* event) {
 
 void Button::showEvent(QShowEvent* event) {
     View::showEvent(event);
-    // Colours shown before were animations of another time.
-    layer().removeAll();
+    // In a new window, colours still moving belong to another time. Showing
+    // again in the same window (after a fade, say) keeps what runs.
+    if (window() != shownIn_) {
+        shownIn_ = window();
+        layer().removeAll();
+    }
 }
 
 void Button::hideEvent(QHideEvent* event) {

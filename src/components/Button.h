@@ -284,6 +284,8 @@ private:
     QString keyEquivalent_;
     QPointer<QShortcut> shortcut_;
     QPointer<QShortcut> enterShortcut_;
+    // The window the button was last shown in.
+    QPointer<QWidget> shownIn_;
     int tag_ = 0;
 
     // The press being tracked, until its release.

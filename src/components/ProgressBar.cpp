@@ -52,6 +52,15 @@ const std::shared_ptr<kit::GradientLayer>& ProgressBar::gradientLayer() {
     return gradientLayer_;
 }
 
+void ProgressBar::setColor(const QColor& color) {
+    color_ = color;
+    if (colorLayer_) {
+        kit::Transaction transaction;
+        transaction.setDisableActions(true);
+        colorLayer_->setBackgroundColor(color);
+    }
+}
+
 double ProgressBar::fillRadius() const {
     return std::max(0.0, cornerRadius_ - inset);
 }

@@ -32,9 +32,9 @@ public:
     double progress() const { return progress_; }
     void setProgress(double progress);
 
-    // The solid fill's colour, taken when that fill is first made.
+    // The solid fill's colour.
     QColor color() const { return color_; }
-    void setColor(const QColor& color) { color_ = color; }
+    void setColor(const QColor& color);
     // The track's corner radius; the fill's is 2 less, and not below 0.
     double cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(double radius);

@@ -275,6 +275,20 @@ TEST_F(ButtonTest, ANewButtonShowsABlackTitleOnClearWithNothingElse) {
     EXPECT_TRUE(button->containerLayer().transform().isIdentity());
 }
 
+TEST_F(ButtonTest, PaintingAgainWithoutAChangeStartsNoAnimation) {
+    button->setColor(accent, Content::background, State::normal);
+    button->setColor(Qt::white, Content::title, State::normal);
+    button->setGlowRadius(4);
+    button->setGlowOpacity(0.5);
+    button->setInnerShadowRadius(4);
+    button->setInnerShadowOpacity(0.2);
+    settle();
+    ASSERT_FALSE(link.isRunning());
+    button->setNeedsDisplay();
+    (void)button->grab();
+    EXPECT_FALSE(link.isRunning()) << "every colour is already where it should be";
+}
+
 TEST_F(ButtonTest, ScaleAndAlphaFollowTheState) {
     button->setScale(0.98, State::pressed);
     button->setScale(1.0, State::hover);
@@ -459,6 +473,9 @@ TEST_F(ButtonTest, SpaceClicksTheFocusedButtonAndKeyEquivalentsClickFromTheWindo
     QTest::keyClick(&window, Qt::Key_Return);
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_EQ(clicks, 3);
+    button->hide();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(clicks, 3) << "a hidden button ignores its key";
 }
 
 TEST_F(ButtonTest, AssistiveTechnologiesSeeAPushButtonNamedByItsTitle) {

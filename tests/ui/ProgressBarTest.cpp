@@ -95,6 +95,8 @@ TEST_F(ProgressBarTest, SwitchingToTheGradientKeepsTheWidthWithoutAMovement) {
     kit::Layer* solid = bar->progressLayer();
     const support::Rgb accent = support::themeAccent();
     EXPECT_EQ(solid->backgroundColor(), QColor(accent.red, accent.green, accent.blue));
+    bar->setColor(QColor(255, 103, 103));
+    EXPECT_EQ(solid->backgroundColor(), QColor(255, 103, 103)) << "a new colour shows at once";
 
     bar->setCornerRadius(8);
     bar->setGradient(true);
