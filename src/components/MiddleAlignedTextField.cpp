@@ -100,6 +100,7 @@ void MiddleAlignedTextField::setEditable(bool editable) {
     }
     editable_ = editable;
     if (!editable) {
+        setFocusProxy(nullptr);
         delete editor_;
         setFocusPolicy(Qt::NoFocus);
         textLayer_->setHidden(false);
@@ -137,13 +138,13 @@ void MiddleAlignedTextField::setBordered(bool bordered) {
     setBorderColor(bordered ? std::optional<QColor>(borderGray()) : std::nullopt);
     layer().setBorderWidth(bordered ? 1.0 : 0.0);
     setNeedsDisplay();
-    textDidChange();
+    contentDidChange();
 }
 
 void MiddleAlignedTextField::setWraps(bool wraps) {
     wraps_ = wraps;
     textLayer_->setWrapped(wraps);
-    textDidChange();
+    contentDidChange();
 }
 
 void MiddleAlignedTextField::setMiddleAligned(bool middleAligned) {
@@ -153,12 +154,12 @@ void MiddleAlignedTextField::setMiddleAligned(bool middleAligned) {
 
 void MiddleAlignedTextField::setLeftPadding(double padding) {
     leftPadding_ = padding;
-    textDidChange();
+    contentDidChange();
 }
 
 void MiddleAlignedTextField::setRightPadding(double padding) {
     rightPadding_ = padding;
-    textDidChange();
+    contentDidChange();
 }
 
 QRectF MiddleAlignedTextField::titleRect() const {
@@ -218,7 +219,7 @@ void MiddleAlignedTextField::changeEvent(QEvent* event) {
     kit::View::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         applyFont();
-        textDidChange();
+        contentDidChange();
     }
 }
 
@@ -242,9 +243,13 @@ void MiddleAlignedTextField::placeText() {
 
 void MiddleAlignedTextField::textDidChange() {
     textLayer_->setString(text_);
+    contentDidChange();
+    emit textChanged(text_);
+}
+
+void MiddleAlignedTextField::contentDidChange() {
     placeText();
     invalidateIntrinsicContentSize();
-    emit textChanged(text_);
 }
 
 } // namespace components

@@ -97,6 +97,8 @@ private:
     // Puts the text layer and the editor where the text goes now.
     void placeText();
     void textDidChange();
+    // The text needs another place or size: font, border, wrapping, insets.
+    void contentDidChange();
 
     // Answers for the text layer: it follows the field's changes at once, as
     // the backing layer follows the view's; explicit animations still run.

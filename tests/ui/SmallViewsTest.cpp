@@ -187,6 +187,13 @@ TEST(MiddleAlignedTextFieldEditing, TheEditorLiesOverTheTextAndKeepsItInStep) {
     QTest::keyClicks(field->editor(), "12");
     EXPECT_EQ(field->text(), "910000000012");
     EXPECT_EQ(seen.last(), "910000000012");
+    // Only the text is news to those who listen for it.
+    const auto heard = seen.size();
+    field->setLeftPadding(12);
+    field->setBordered(false);
+    EXPECT_EQ(seen.size(), heard);
+    field->setBordered(true);
+    field->setLeftPadding(10);
 
     // Starting to edit moves nothing; a new frame moves the editor along.
     EXPECT_EQ(QRectF(field->editor()->geometry()), field->cursorRect());
