@@ -373,6 +373,10 @@ void Button::updateImage(bool checkingPrevious) {
     } else {
         imageLayer_->setMask(nullptr);
         imageLayer_->setContents(*image);
+        // The image colour belongs to template images: behind an image drawn
+        // as it is it would fill every transparent pixel.
+        imageLayer_->removeAll();
+        imageLayer_->setBackgroundColor(Qt::transparent);
     }
     previousImage_ = image;
 }
@@ -384,7 +388,7 @@ void Button::setImageRenderedAsTemplate(bool rendered) {
     imageTemplate_ = rendered;
     // The image layers hold the image the other way: fill them again.
     updateImage(false);
-    setNeedsDisplay();
+    updateColor(ColorableContent::image, false);
 }
 
 void Button::setImagePosition(ImagePosition position) {

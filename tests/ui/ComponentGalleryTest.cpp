@@ -3,10 +3,12 @@
 #include "components/ShimmeringLabel.h"
 #include "kit/ui/DisplayLink.h"
 #include "kit/ui/ManualAnimationClock.h"
+#include "kit/ui/TextLayer.h"
 #include "support/Palette.h"
 
 #include <QDir>
 #include <QEnterEvent>
+#include <QPainter>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -393,4 +395,36 @@ TEST_F(ComponentGalleryTest, ShimmeringLabelHalfwayThroughASweep) {
     EXPECT_LT(darkest(130, 240), 80) << "text right of the band is shown fully";
     EXPECT_LT(darkest(0, 60), 80) << "text left of the band is shown fully";
     EXPECT_GT(darkest(87, 93), 170) << "text in the band is dimmed to a tenth";
+}
+
+TEST_F(ComponentGalleryTest, ImagesShowThroughTheImageColourOrAsTheyAre) {
+    QImage dot(16, 16, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(Qt::transparent);
+    {
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(255, 0, 0));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(1, 1, 14, 14));
+    }
+    const QColor gray53 = rgb(support::themeGray53);
+    for (const bool isTemplate : {true, false}) {
+        const std::string name = isTemplate ? "button-image-template" : "button-image-original";
+        SCOPED_TRACE(name);
+        auto* button = new Button(QStringLiteral("Log"), &host, &link);
+        const Style plain = styles()[1];
+        plain.configure(*button);
+        button->setImagePosition(Button::ImagePosition::imageLeft);
+        button->setImageRenderedAsTemplate(isTemplate);
+        button->setImage(dot);
+        show(*button, QSize(120, 32));
+        const QImage image = picture(name);
+        const QPointF centre = button->imageLayer().frame().center();
+        EXPECT_TRUE(near(at(image, centre), isTemplate ? gray53 : QColor(255, 0, 0)));
+        EXPECT_TRUE(near(at(image, centre + QPointF(-7.8, -7.8)), backdrop)) << "a round dot";
+        const double gap =
+            button->titleLayer().frame().left() - button->imageLayer().frame().right();
+        EXPECT_DOUBLE_EQ(gap, 4.0) << "the plain style's content spacing";
+        delete button;
+    }
 }
