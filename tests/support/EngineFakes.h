@@ -1,0 +1,143 @@
+#pragma once
+
+#include "engine/InstallSteps.h"
+#include "engine/InstallerLocations.h"
+#include "kit/http/DownloadClient.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <expected>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Stand-ins for the engine's outside world: downloads the test finishes by hand,
+// and unpacking, verifying, moving and launching as plain file operations with
+// outcomes the test picks. The engine itself runs for real on top of them.
+namespace testing_support {
+
+using engine::InstallerLocations;
+using engine::MoveOutcome;
+
+// A transfer the test finishes by hand.
+class ScriptedTask final : public kit::DownloadTask {
+public:
+    std::string url;
+    std::optional<kit::ResumeData> resumedFrom;
+    std::filesystem::path destination;
+    std::function<void(double)> progress;
+    std::function<void(const kit::DownloadOutcome&)> completion;
+    std::function<void(const kit::ResumeData&)> checkpoint;
+    std::optional<int> status;
+    bool started = false;
+    std::optional<kit::ResumeData> resumeDataOnCancel;
+
+    void setProgressHandler(std::function<void(double)> handler) override { progress = handler; }
+    void setCompletionHandler(std::function<void(const kit::DownloadOutcome&)> handler) override {
+        completion = handler;
+    }
+    void setCheckpointHandler(std::function<void(const kit::ResumeData&)> handler) override {
+        checkpoint = handler;
+    }
+    void start() override { started = true; }
+    std::optional<int> responseStatus() const override { return status; }
+    void cancelProducingResumeData(
+        std::function<void(std::optional<kit::ResumeData>)> handler) override {
+        // Like a real client: the resume data comes from another thread, then the
+        // transfer reports its cancellation.
+        std::thread([handler, data = resumeDataOnCancel] { handler(data); }).join();
+        kit::DownloadOutcome cancelled;
+        cancelled.error = kit::DownloadError{kit::DownloadError::cancelledCode, "cancelled"};
+        completion(cancelled);
+    }
+
+    void succeed(const std::string& body) {
+        std::filesystem::create_directories(destination.parent_path());
+        std::ofstream(destination, std::ios::binary) << body;
+        completion({});
+    }
+    void fail(const std::string& message, std::optional<kit::ResumeData> resumeData) {
+        kit::DownloadOutcome outcome;
+        outcome.error = kit::DownloadError{7, message};
+        outcome.resumeData = std::move(resumeData);
+        completion(outcome);
+    }
+};
+
+class ScriptedDownloads final : public kit::DownloadClient {
+public:
+    std::vector<std::shared_ptr<ScriptedTask>> tasks;
+
+    std::shared_ptr<kit::DownloadTask> download(const std::string& url,
+                                                const std::filesystem::path& destination) override {
+        auto task = std::make_shared<ScriptedTask>();
+        task->url = url;
+        task->destination = destination;
+        tasks.push_back(task);
+        return task;
+    }
+    std::shared_ptr<kit::DownloadTask> resume(const kit::ResumeData& data,
+                                              const std::filesystem::path& destination) override {
+        auto task = std::make_shared<ScriptedTask>();
+        task->resumedFrom = data;
+        task->destination = destination;
+        tasks.push_back(task);
+        return task;
+    }
+};
+
+// Unpacking and moving as plain file operations, with outcomes the test picks.
+class FakeSteps final : public engine::Unarchiver,
+                        public engine::AppVerifier,
+                        public engine::AppMover,
+                        public engine::AppLauncher {
+public:
+    std::atomic<bool> unarchiveSucceeds = true;
+    std::atomic<bool> signatureValid = true;
+    std::atomic<int> moveCalls = 0;
+    std::vector<MoveOutcome::Kind> moveOutcomes; // one per call, the last repeats
+    std::filesystem::path applications;
+    std::atomic<bool> unarchivedOffMainThread = false;
+    std::vector<std::filesystem::path> launched;
+
+    bool unarchive(const InstallerLocations& where) override {
+        unarchivedOffMainThread = QThread::currentThread() != qApp->thread();
+        std::filesystem::remove(where.archiveURL);
+        if (!unarchiveSucceeds) {
+            return false;
+        }
+        std::filesystem::create_directories(where.appSourceURL / "Contents");
+        return true;
+    }
+    std::expected<void, std::string> verify(const std::filesystem::path&) override {
+        if (!signatureValid) {
+            return std::unexpected("Contents/MacOS/Tavo was changed");
+        }
+        return {};
+    }
+    MoveOutcome moveToApplications(const std::filesystem::path& app) override {
+        const int call = moveCalls++;
+        const auto kind = moveOutcomes.empty()
+                              ? MoveOutcome::Kind::installed
+                              : moveOutcomes[std::min<size_t>(call, moveOutcomes.size() - 1)];
+        if (kind == MoveOutcome::Kind::installed) {
+            const auto target = applications / "Tavo.app";
+            std::filesystem::rename(app, target);
+            return MoveOutcome{kind, target, {}};
+        }
+        return MoveOutcome{kind, {}, "Failed to move Tavo to Applications Directory"};
+    }
+    bool launch(const std::filesystem::path& app) override {
+        launched.push_back(app);
+        return true;
+    }
+};
+
+} // namespace testing_support
