@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -285,11 +288,16 @@ std::string hex(const unsigned char* bytes, size_t size) {
     return text;
 }
 
+// Reads of this size keep the piece in the processor's cache while it is hashed;
+// larger ones measured slower.
+constexpr size_t readBufferSize = 256 * 1024;
+
 // Hands a file's content to consume in pieces, so no file is held whole; stops
-// at the first failure, of the read or of consume.
+// at the first failure, of the read or of consume. The buffer is the caller's,
+// reused from file to file.
 template <typename Consume>
-std::expected<void, Problem> readChunks(int fd, const std::string& shown, Consume consume) {
-    std::vector<char> buffer(256 * 1024);
+std::expected<void, Problem> readChunks(int fd, const std::string& shown, std::vector<char>& buffer,
+                                        Consume consume) {
     for (;;) {
         const ssize_t count = ::read(fd, buffer.data(), buffer.size());
         if (count == 0) {
@@ -307,9 +315,14 @@ std::expected<void, Problem> readChunks(int fd, const std::string& shown, Consum
     }
 }
 
+struct FileHash {
+    std::string sha256;
+    bool executable = false;
+};
+
 // Streams the file through the hash: bundles carry files of hundreds of MiB.
-std::expected<ManifestEntry, Problem> fileEntry(const std::filesystem::path& file,
-                                                std::string relative) {
+std::expected<FileHash, Problem> hashFile(const std::filesystem::path& file,
+                                          const std::string& relative, std::vector<char>& buffer) {
     const std::string shown = printable(relative);
     auto opened = openRegularFile(file, shown);
     if (!opened) {
@@ -320,7 +333,7 @@ std::expected<ManifestEntry, Problem> fileEntry(const std::filesystem::path& fil
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
         return fail(ProblemKind::fileError, "Cannot hash " + shown + ": " + takeOpenSslError());
     }
-    auto hashed = readChunks(fd.get(), shown, [&](const char* data, size_t size) {
+    auto hashed = readChunks(fd.get(), shown, buffer, [&](const char* data, size_t size) {
         return EVP_DigestUpdate(context.get(), data, size) == 1
                    ? std::expected<void, Problem>()
                    : fail(ProblemKind::fileError,
@@ -334,19 +347,77 @@ std::expected<ManifestEntry, Problem> fileEntry(const std::filesystem::path& fil
     if (EVP_DigestFinal_ex(context.get(), digest.data(), &digestSize) != 1) {
         return fail(ProblemKind::fileError, "Cannot hash " + shown + ": " + takeOpenSslError());
     }
-    ManifestEntry entry;
-    entry.kind = ManifestEntry::Kind::file;
-    entry.path = std::move(relative);
-    entry.sha256 = hex(digest.data(), digestSize);
-    entry.executable = (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
-    return entry;
+    return FileHash{hex(digest.data(), digestSize),
+                    (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0};
+}
+
+// A file entry found by the scan, still to be hashed.
+struct PendingFile {
+    size_t entry; // its index in the scan's entries
+    std::filesystem::path path;
+    std::uintmax_t size; // as the scan saw it, to start the large ones first
+};
+
+struct Scan {
+    Manifest entries;
+    std::vector<PendingFile> files;
+};
+
+// Hashing, not reading, is what checking a bundle costs, and files hash
+// independently: the files are shared out among a few threads, each taking the
+// largest one left, so that one big file does not end up last on one thread.
+std::expected<void, Problem> hashFiles(Scan& scan) {
+    std::ranges::sort(scan.files, std::greater<>(), &PendingFile::size);
+    std::atomic<size_t> next = 0;
+    std::atomic<bool> failed = false;
+    std::vector<std::optional<Problem>> problems(scan.files.size());
+    const auto work = [&] {
+        std::vector<char> buffer(readBufferSize);
+        for (size_t i = next++; i < scan.files.size() && !failed; i = next++) {
+            const PendingFile& file = scan.files[i];
+            ManifestEntry& entry = scan.entries[file.entry];
+            auto hashed = hashFile(file.path, entry.path, buffer);
+            if (!hashed) {
+                problems[i] = std::move(hashed.error());
+                failed = true;
+                return;
+            }
+            entry.sha256 = std::move(hashed->sha256);
+            entry.executable = hashed->executable;
+        }
+    };
+    const size_t threads = std::min<size_t>(
+        scan.files.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4));
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t i = 1; i < threads; ++i) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // no thread to spare: fewer threads do the same work
+            }
+        }
+        work();
+    }
+    // Of several failures, the one met first on the way through the bundle.
+    std::optional<size_t> first;
+    for (size_t i = 0; i < problems.size(); ++i) {
+        if (problems[i] && (!first || scan.files[i].entry < scan.files[*first].entry)) {
+            first = i;
+        }
+    }
+    if (first) {
+        return std::unexpected(*problems[*first]);
+    }
+    return {};
 }
 
 std::expected<void, Problem> scanFolder(const std::filesystem::path& folder,
-                                        const std::string& prefix, Manifest& entries);
+                                        const std::string& prefix, Scan& scan);
 
 std::expected<void, Problem> scanItem(const std::filesystem::directory_entry& item,
-                                      const std::string& prefix, Manifest& entries) {
+                                      const std::string& prefix, Scan& scan) {
+    Manifest& entries = scan.entries;
     const std::string name = item.path().filename().string();
     std::string relative = prefix.empty() ? name : prefix + "/" + name;
     if (relative == manifestPath || relative == manifestSignaturePath) {
@@ -364,13 +435,12 @@ std::expected<void, Problem> scanItem(const std::filesystem::directory_entry& it
     switch (status.type()) {
     case std::filesystem::file_type::directory:
         entries.push_back({ManifestEntry::Kind::directory, relative, {}, false, {}});
-        return scanFolder(item.path(), relative, entries);
+        return scanFolder(item.path(), relative, scan);
     case std::filesystem::file_type::regular: {
-        auto entry = fileEntry(item.path(), std::move(relative));
-        if (!entry) {
-            return std::unexpected(entry.error());
-        }
-        entries.push_back(std::move(*entry));
+        // Only a hint for the order of hashing; the hash reads what is there then.
+        const std::uintmax_t size = item.file_size(error);
+        scan.files.push_back({entries.size(), item.path(), error ? 0 : size});
+        entries.push_back({ManifestEntry::Kind::file, std::move(relative), {}, false, {}});
         return {};
     }
     case std::filesystem::file_type::symlink: {
@@ -393,7 +463,7 @@ std::expected<void, Problem> scanItem(const std::filesystem::directory_entry& it
 }
 
 std::expected<void, Problem> scanFolder(const std::filesystem::path& folder,
-                                        const std::string& prefix, Manifest& entries) {
+                                        const std::string& prefix, Scan& scan) {
     std::error_code error;
     const auto unreadable = [&] {
         return fail(ProblemKind::fileError, (prefix.empty() ? "The bundle" : printable(prefix)) +
@@ -401,7 +471,7 @@ std::expected<void, Problem> scanFolder(const std::filesystem::path& folder,
     };
     std::filesystem::directory_iterator iterator(folder, error);
     for (; !error && iterator != std::filesystem::directory_iterator(); iterator.increment(error)) {
-        if (auto scanned = scanItem(*iterator, prefix, entries); !scanned) {
+        if (auto scanned = scanItem(*iterator, prefix, scan); !scanned) {
             return scanned;
         }
     }
@@ -501,7 +571,8 @@ std::expected<std::string, Problem> readSignatureFile(const std::filesystem::pat
         return fail(ProblemKind::badSignature, shown + " is too large");
     }
     std::string bytes;
-    auto read = readChunks(fd.get(), shown, [&](const char* data, size_t size) {
+    std::vector<char> buffer(readBufferSize);
+    auto read = readChunks(fd.get(), shown, buffer, [&](const char* data, size_t size) {
         bytes.append(data, size);
         return bytes.size() <= limit ? std::expected<void, Problem>()
                                      : fail(ProblemKind::badSignature, shown + " is too large");
@@ -591,10 +662,14 @@ std::expected<Manifest, SignatureProblem> scanBundle(const std::filesystem::path
     if (!std::filesystem::is_directory(app, error)) {
         return fail(ProblemKind::fileError, app.string() + " is not a folder");
     }
-    Manifest entries;
-    if (auto scanned = scanFolder(app, "", entries); !scanned) {
+    Scan scan;
+    if (auto scanned = scanFolder(app, "", scan); !scanned) {
         return std::unexpected(scanned.error());
     }
+    if (auto hashed = hashFiles(scan); !hashed) {
+        return std::unexpected(hashed.error());
+    }
+    Manifest entries = std::move(scan.entries);
     std::ranges::sort(entries, {}, &ManifestEntry::path);
     for (const auto& entry : entries) {
         if (entry.kind != ManifestEntry::Kind::link) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -486,6 +488,83 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const fs::path& app) { fs::remove_all(app / "Contents/_CodeSignature"); },
                   Kind::missingSignature, "The application is not signed"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Many files -----------------------------------------------------------------------------
+
+// A bundle whose files are hashed by several threads at once: files of many
+// sizes, one much larger than the rest, each with content of its own.
+constexpr int manyFiles = 48;
+
+std::string manyFilePath(int i) {
+    return "Contents/Resources/part" + std::to_string(i % 5) + "/file" + std::to_string(i);
+}
+
+fs::path makeManyFileApp(const std::string& hint) {
+    const fs::path app = makeSampleApp(testing_support::makeTemporaryFolder(hint));
+    for (int i = 0; i < manyFiles; ++i) {
+        const size_t size = i == 17 ? 3 * 1024 * 1024 : static_cast<size_t>(i) * 6151 % 200000 + 1;
+        std::string content(size, static_cast<char>('a' + i % 26));
+        content.replace(0, std::min(size, std::to_string(i).size()), std::to_string(i));
+        writeFile(app / manyFilePath(i), content, i % 3 == 0 ? fs::perms(0755) : fs::perms(0644));
+    }
+    return app;
+}
+
+std::string sha256Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EXPECT_EQ(EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr), 1);
+    return QByteArray(reinterpret_cast<const char*>(digest), size).toHex().toStdString();
+}
+
+TEST(CodeSignatureManifest, EachOfManyFilesCarriesItsOwnHashAndMode) {
+    const fs::path app = makeManyFileApp("many");
+    auto scanned = engine::scanBundle(app);
+    ASSERT_TRUE(scanned) << scanned.error().message;
+    int files = 0;
+    for (const auto& entry : *scanned) {
+        if (entry.kind != ManifestEntry::Kind::file) {
+            continue;
+        }
+        ++files;
+        EXPECT_EQ(entry.sha256, sha256Hex(readFile(app / entry.path))) << entry.path;
+        EXPECT_EQ(entry.executable, (fs::status(app / entry.path).permissions() &
+                                     fs::perms::owner_exec) != fs::perms::none)
+            << entry.path;
+    }
+    EXPECT_GE(files, manyFiles);
+}
+
+TEST(CodeSignatureVerifying, CatchesAChangeInAnyOfManyFilesHashedSideBySide) {
+    const struct {
+        const char* name;
+        std::vector<int> changed; // indexes of the files whose last byte flips
+        int named;                // the file the problem names: the first by path
+    } cases[] = {
+        {"the largest file", {17}, 17},
+        {"a small file", {5}, 5},
+        {"the file hashed last", {0}, 0},
+        {"two files, named by path order", {17, 46}, 46},
+    };
+    const fs::path app = makeManyFileApp("many-changed");
+    ASSERT_TRUE(engine::signCodeSignature(app, releaseKey().pem));
+    ASSERT_TRUE(engine::verifyCodeSignature(app, releaseKey().publicKey));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> originals;
+        for (int i : c.changed) {
+            originals.push_back(readFile(app / manyFilePath(i)));
+            flipLastByte(app / manyFilePath(i));
+        }
+        expectProblem(engine::verifyCodeSignature(app, releaseKey().publicKey), Kind::changed,
+                      manyFilePath(c.named) + " was changed");
+        for (size_t k = 0; k < c.changed.size(); ++k) {
+            writeFile(app / manyFilePath(c.changed[k]), originals[k],
+                      fs::status(app / manyFilePath(c.changed[k])).permissions());
+        }
+        ASSERT_TRUE(engine::verifyCodeSignature(app, releaseKey().publicKey));
+    }
+}
 
 struct PublicKeyCase {
     const char* name;
