@@ -24,4 +24,10 @@ bool itemExists(const std::filesystem::path& path);
 // no failure.
 std::expected<void, FileError> removeItem(const std::filesystem::path& path);
 
+// Removes whatever is at the path like removeItem(), but gives a regular file's
+// storage back on a background thread: the name is gone at once, while freeing
+// the blocks and cached pages of an archive of hundreds of MiB takes a good part
+// of a second that the caller can spend on other work.
+std::expected<void, FileError> removeItemReleasingLater(const std::filesystem::path& path);
+
 } // namespace engine

@@ -189,8 +189,11 @@ bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
         }
     }
     const auto cleanUp = [&] {
-        for (const auto& item : {locations.archiveURL, staging}) {
-            if (auto removed = removeItem(item); !removed) {
+        // The signature check that follows reads the whole application: the
+        // archive's storage is freed meanwhile.
+        for (const auto& removed :
+             {removeItemReleasingLater(locations.archiveURL), removeItem(staging)}) {
+            if (!removed) {
                 Log::error(removed.error());
             }
         }
