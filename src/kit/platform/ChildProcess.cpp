@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -127,6 +128,11 @@ std::expected<ChildProcessResult, PosixError> ChildProcess::run(const Options& o
         return std::unexpected(PosixError::fromErrno(spawned));
     }
 
+    // Becomes readable when the child ends; without it (an old kernel) the end
+    // is looked for every few milliseconds. The system call itself, as the C
+    // library's wrapper is declared without C linkage in some versions.
+    const Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + options.timeLimit;
     std::string output;
@@ -152,6 +158,13 @@ std::expected<ChildProcessResult, PosixError> ChildProcess::run(const Options& o
             } else if (ready < 0 && errno != EINTR) {
                 pipeOpen = false;
             }
+        } else if (ended.get() >= 0) {
+            // The output ends as the child exits, usually a moment before it can
+            // be waited for.
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd watch{ended.get(), POLLIN, 0};
+            poll(&watch, 1, static_cast<int>(std::clamp<long long>(left.count(), 0, 1000)));
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
