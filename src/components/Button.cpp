@@ -304,7 +304,9 @@ void Button::setTitle(std::optional<QString> title, State state) {
         return;
     }
     titles_[index(state)] = title;
-    if (title && *title == shownTitle()) {
+    // Also when the current state's own title goes: its place falls back to
+    // the button's title.
+    if (state == state_ || (title && *title == shownTitle())) {
         updateTitle();
         layoutContents();
     }

@@ -339,6 +339,13 @@ TEST_F(ButtonTest, TitlesPerStateAreShownAndMeasuredOnEntering) {
     EXPECT_EQ(button->titleLayer().string(), QStringLiteral("Install"));
     EXPECT_DOUBLE_EQ(button->titleLayer().bounds().width(), normalWidth);
 
+    // Taking the hover title away while hovering shows the button's title.
+    pointerIn(*button);
+    button->setTitle(std::nullopt, State::hover);
+    EXPECT_EQ(button->titleLayer().string(), QStringLiteral("Install"));
+    EXPECT_DOUBLE_EQ(button->titleLayer().bounds().width(), normalWidth);
+    pointerOut(*button);
+
     // An empty title takes the title layer out of the tree.
     button->setTitle(QString());
     EXPECT_FALSE(button->hasTitle());
