@@ -1,7 +1,11 @@
 #include "AppDelegate.h"
 
+#include "QuitConfirmation.h"
+
 #include "analytics/DataTracker.h"
+#include "components/Dialog.h"
 #include "components/MenuLocalization.h"
+#include "components/ModalPresentation.h"
 #include "engine/Installer.h"
 #include "support/Diagnostics.h"
 #include "support/Log.h"
@@ -15,6 +19,10 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     if (auto* application = QCoreApplication::instance()) {
         application->installEventFilter(this);
     }
+}
+
+AppDelegate::~AppDelegate() {
+    delete dialog_;
 }
 
 void AppDelegate::applicationWillFinishLaunching() {
@@ -44,12 +52,40 @@ bool AppDelegate::applicationShouldOpenUntitledFile() {
 }
 
 AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate() {
+    using Kind = engine::InstallerState::Kind;
+    const auto state = installer().state();
+    if (state && (state->kind() == Kind::downloading || state->kind() == Kind::installing)) {
+        components::ModalPresentation::presentAsModalDialogIn(quitConfirmation(), window_, true);
+        return TerminateReply::terminateCancel;
+    }
     return TerminateReply::terminateNow;
+}
+
+engine::Installer& AppDelegate::installer() const {
+    return installer_ ? *installer_ : engine::Installer::shared();
+}
+
+components::Dialog& AppDelegate::quitConfirmation() {
+    if (!dialog_) {
+        // Exit keeps what has been downloaded, then quits: the state is paused
+        // by then, so this request ends the program. While installing, the
+        // question comes back: the unpacking and moving are not cut short.
+        dialog_ = makeQuitConfirmation([self = QPointer(this)] {
+                      if (self) {
+                          self->installer().pause([self] {
+                              if (self) {
+                                  self->terminate();
+                              }
+                          });
+                      }
+                  }).release();
+    }
+    return *dialog_;
 }
 
 void AppDelegate::applicationWillTerminate() {
     Log::info(std::string(56, '='));
-    const auto state = engine::Installer::shared().state();
+    const auto state = installer().state();
     if (state && state->kind() == engine::InstallerState::Kind::installed) {
         return; // a completed installation sends no closing events
     }

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "components/Dialog.h"
+
 #include <QMenuBar>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+
+namespace engine {
+class Installer;
+}
 
 // The application's delegate: heads the log at launch, brings the window back,
 // answers quit requests and records the end of the run.
@@ -17,12 +23,15 @@ public:
     // Becomes the application's delegate: the platform's own quit requests (a
     // QEvent::Quit on the application object) come to terminate() as well.
     explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
 
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
     // Asked when the application is launched again while it runs: brings the
     // window back instead of opening another one. Returns false: no new window.
     bool applicationShouldOpenUntitledFile();
+    // While Tavo is being downloaded or installed the user is asked first
+    // (the answer is then cancel); at any other time the answer is now.
     virtual TerminateReply applicationShouldTerminate();
     void applicationWillTerminate();
 
@@ -37,17 +46,26 @@ public:
     QWidget* window() const { return window_; }
     void setWindow(QWidget* window) { window_ = window; }
     void setMainMenu(QMenuBar* menu) { mainMenu_ = menu; }
+    // The engine whose state decides quit requests; the shared one unless set.
+    void setInstaller(engine::Installer* installer) { installer_ = installer; }
+    // The quit confirmation, once a quit request needed it.
+    components::Dialog* dialog() const { return dialog_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void bringWindowToFront();
+    engine::Installer& installer() const;
+    components::Dialog& quitConfirmation();
     void finishTermination();
 
     enum class Termination { none, awaitingReply, ending };
 
     QPointer<QWidget> window_;
     QPointer<QMenuBar> mainMenu_;
+    engine::Installer* installer_ = nullptr;
+    // Owned here; a window that is destroyed while showing it takes it along.
+    QPointer<components::Dialog> dialog_;
     Termination termination_ = Termination::none;
 };

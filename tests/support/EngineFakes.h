@@ -107,8 +107,15 @@ public:
     std::atomic<bool> unarchivedOffMainThread = false;
     std::vector<std::filesystem::path> launched;
 
+    // Runs on the installation's background task as unpacking begins: a test
+    // can hold the engine in its installing state here.
+    std::function<void()> whileUnarchiving;
+
     bool unarchive(const InstallerLocations& where) override {
         unarchivedOffMainThread = QThread::currentThread() != qApp->thread();
+        if (whileUnarchiving) {
+            whileUnarchiving();
+        }
         std::filesystem::remove(where.archiveURL);
         if (!unarchiveSucceeds) {
             return false;
