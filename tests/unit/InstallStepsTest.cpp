@@ -6,12 +6,12 @@
 #include "engine/SevenZipUnarchiver.h"
 
 #include "kit/ExtendedAttributes.h"
+#include "kit/platform/ChildProcess.h"
 #include "support/ChannelIdentifier.h"
 #include "support/FileFixtures.h"
 #include "support/MainQueue.h"
 #include "support/TestFolders.h"
 
-#include <QProcess>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -82,13 +82,16 @@ protected:
         if (tamper) {
             tamper(app);
         }
-        QProcess packer;
-        packer.setWorkingDirectory(QString::fromStdString(source.string()));
-        packer.start("/usr/bin/7zz",
-                     {"a", "-t7z", "-snl", QString::fromStdString((root / "archive.7z").string()),
-                      "Tavo Installer"});
-        ASSERT_TRUE(packer.waitForFinished(60000));
-        ASSERT_EQ(packer.exitCode(), 0);
+        // Not QProcess: it starts children with a vfork-style clone(), which the
+        // thread sanitizer mistakes for a fork and, the memory being shared,
+        // resets its own record of this process's synchronisation with.
+        const auto packed = kit::ChildProcess::run(
+            {"/usr/bin/7zz",
+             {"a", "-t7z", "-snl", (root / "archive.7z").string(), "Tavo Installer"},
+             source,
+             std::chrono::minutes(1)});
+        ASSERT_TRUE(packed.has_value()) << packed.error().message;
+        ASSERT_TRUE(packed->succeeded()) << packed->output;
         fs::create_directories(work);
         fs::rename(root / "archive.7z", locations.archiveURL);
     }
