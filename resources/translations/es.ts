@@ -67,5 +67,97 @@
         <source>Version %@ (%@)</source>
         <translation>Versión %@ (%@)</translation>
     </message>
+    <message>
+        <source>Tavo Installer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empower Your PDFs with the Ultimate AI PDF Editor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloading…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installing…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installation Succeeded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get Started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tavo is currently in progress. Please exit and click &quot;%@&quot; to retry.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error occurred during installation. Please try reinstalling to fix this problem.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click here for additional help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>License Agreement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>By clicking install, you accept our %@ and %@.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Channel Identifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Identifier</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -8,4 +8,7 @@ class InstallerWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit InstallerWindow(QWidget* parent = nullptr);
+
+    // Shows the content and takes its size, which the user cannot change.
+    void setContent(QWidget* content);
 };

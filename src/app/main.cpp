@@ -2,6 +2,7 @@
 #include "InstallerWindow.h"
 #include "MainMenu.h"
 #include "SingleInstance.h"
+#include "ViewController.h"
 
 #include "kit/SignalWatcher.h"
 #include "kit/Termination.h"
@@ -53,6 +54,9 @@ int main(int argc, char* argv[]) {
     }
     Log::info("Interface language:", support::StringTables::main().language());
     InstallerWindow window;
+    ViewController::Dependencies content;
+    content.appDelegate = &delegate;
+    window.setContent(new ViewController(std::move(content)));
     delegate.setMainMenu(buildMainMenu(window, delegate));
     delegate.setWindow(&window);
     delegate.applicationDidFinishLaunching();

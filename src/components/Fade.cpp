@@ -44,7 +44,8 @@ void Fade::fadeOut(kit::View& view, double duration, std::function<void()> compl
     kit::AnimationGroup::run(
         fading(duration), [&] { view.animator().setAlphaValue(0.0); },
         [faded, completion = std::move(completion)] {
-            if (faded) {
+            // A fade-in that came meanwhile keeps the view shown.
+            if (faded && faded->alphaValue() == 0.0) {
                 faded->hide();
             }
             if (completion) {

@@ -17,7 +17,10 @@ std::string percentEncoded(const std::string& text) {
 } // namespace
 
 HelpLinkContext currentHelpLinkContext() {
-    const auto identifier = channelIdentifier();
+    return helpLinkContext(channelIdentifier());
+}
+
+HelpLinkContext helpLinkContext(const std::string& identifier) {
     const bool china = isChinaChannelIdentifier(identifier);
     return {
         .webHost = china ? build::webHostChina : build::webHost,

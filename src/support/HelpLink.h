@@ -16,6 +16,8 @@ struct HelpLinkContext {
 // identifier read anew from the bundle, and the language the pages should use
 // ("zh-CN" for every China channel).
 HelpLinkContext currentHelpLinkContext();
+// The same for a channel identifier read from elsewhere.
+HelpLinkContext helpLinkContext(const std::string& channelIdentifier);
 
 // https://<host>/v1/common/go?lp=<page>&subPid=<channel>&lang=<language> plus
 // the extra pairs whose keys are not taken already. Every key and value is

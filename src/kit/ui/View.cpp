@@ -112,14 +112,21 @@ void View::paintEvent(QPaintEvent*) {
     painting_ = false;
 }
 
+// A widget shown for the first time gets the move and resize events of its
+// creation; they are no news while it is where the view put it, and adopting
+// them would stop a frame animation that began while it was hidden.
 void View::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    adoptGeometry();
+    if (movedByOthers()) {
+        adoptGeometry();
+    }
 }
 
 void View::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    adoptGeometry();
+    if (movedByOthers()) {
+        adoptGeometry();
+    }
 }
 
 void View::adoptGeometry() {

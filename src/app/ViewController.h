@@ -1,0 +1,182 @@
+#pragma once
+
+#include "ClickSeries.h"
+#include "Countdown.h"
+
+#include "analytics/DataTracker.h"
+#include "engine/InstallerDelegate.h"
+#include "kit/ui/WidgetLayout.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppDelegate;
+class PolicyLabel;
+
+namespace engine {
+class Installer;
+}
+
+namespace components {
+class Button;
+class Dialog;
+class ImageView;
+class MiddleAlignedTextField;
+class ProgressBar;
+class ShimmeringLabel;
+} // namespace components
+
+namespace kit {
+class View;
+}
+
+// The content of the installer window: background, title, slogan, the main
+// button, the progress area that takes the button's place, the success line
+// and the small print. It runs the installation from the click on "Install"
+// to the end of the run: it shows every state the installer reports, retries
+// failed downloads, shows warnings and errors, launches the installed
+// application and quits after a countdown. A hidden triple click on the
+// slogan opens a dialog for the channel identifier.
+class ViewController : public QWidget, public engine::InstallerDelegate {
+    Q_OBJECT
+
+public:
+    using Event = analytics::DataTracker::Event;
+    using EventParameters = analytics::DataTracker::EventParameters;
+
+    struct Dependencies {
+        // The installer's engine; the shared one when none.
+        engine::Installer* installer = nullptr;
+        // The installer's own bundle, which carries the channel identifier;
+        // the main bundle when empty.
+        std::filesystem::path bundle;
+        // The length of one second of the retry delays, the countdown and the
+        // re-arming of the hidden gesture.
+        std::chrono::milliseconds second{1000};
+        // Where usage events go; DataTracker::log in real time when none.
+        std::function<void(Event, const std::optional<EventParameters>&)> track;
+        // Told of the window once the view is shown in one.
+        AppDelegate* appDelegate = nullptr;
+    };
+
+    static constexpr int maxAutoRetryTimes = 4;
+    // The size of the background picture, which the content takes.
+    static constexpr QSize contentSize{560, 400};
+
+    // With the shared engine and the main bundle.
+    ViewController();
+    explicit ViewController(Dependencies dependencies, QWidget* parent = nullptr);
+    ~ViewController() override;
+
+    // Actions.
+    void clickButton();
+    void clickHelpButton();
+    void closeWindow();
+
+    void stateDidChange(const engine::InstallerState& state) override;
+
+    // The small print as rich text: the consent sentence with its two names
+    // linked to their pages.
+    QString policyText() const;
+    void showChannelIdentifier();
+
+    bool isInstalled() const { return isInstalled_; }
+    int retryTimes() const { return retryTimes_; }
+    bool canChangeChannelID() const { return canChangeChannelID_; }
+    bool isCountingDown() const { return countdown_.isActive(); }
+
+    // The views, made on first use.
+    components::MiddleAlignedTextField& titleLabel();
+    components::ImageView& imageView();
+    components::MiddleAlignedTextField& sloganLabel();
+    kit::View& buttonView();
+    components::Button& button();
+    kit::View& progressView();
+    components::ProgressBar& progressBar();
+    components::ShimmeringLabel& progressLabel();
+    components::ShimmeringLabel& succeededLabel();
+    PolicyLabel& policyLabel();
+    // Whether the success line was made yet.
+    bool hasSucceededLabel() const { return succeededLabel_ != nullptr; }
+
+    kit::WidgetLayout& layout() { return layout_; }
+
+protected:
+    // The view is shown in its window (each time).
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void viewDidLoad();
+    void viewDidAppear();
+    void makeInitialLayout();
+    void makeInstallingLayout();
+    void makeFinishedLayout();
+    void constrain(QWidget& widget, kit::ConstraintSet set);
+
+    void startInstallation();
+    void showDownloading(const engine::InstallerState& state);
+    void showInstalling();
+    void showInstalled();
+    void showFailure(const engine::InstallerState& state);
+    void showInstallError();
+    void showPendingWarning();
+    void showFinishedLayout();
+    void startCountdown(double seconds);
+    void updateCountdown(double seconds);
+    // Asks the application to quit, as every quit request does.
+    void terminate();
+
+    // The hidden gesture: a triple click on the slogan with Control, Alt and
+    // Meta held.
+    void recogniseChannelGesture(QMouseEvent& event);
+    void applyChannelIdentifier(const QString& text);
+    void showNotice(const QString& title, std::function<void()> handler);
+    std::string channelIdentifier() const;
+    std::string helpURL(const std::string& lp) const;
+
+    // Presents a dialog made for this presentation in the window; it replaces
+    // (and ends) the one of the same slot before.
+    void present(std::unique_ptr<components::Dialog>& slot,
+                 std::unique_ptr<components::Dialog> dialog);
+    void track(Event event, const std::optional<EventParameters>& parameters = std::nullopt);
+
+    engine::Installer& installer_;
+    std::filesystem::path bundle_;
+    std::chrono::milliseconds second_;
+    std::function<void(Event, const std::optional<EventParameters>&)> track_;
+    QPointer<AppDelegate> appDelegate_;
+    // The window whose unused Return keys click the main button.
+    QPointer<QWidget> keyWindow_;
+
+    bool isInstalled_ = false;
+    components::MiddleAlignedTextField* titleLabel_ = nullptr;
+    components::ImageView* imageView_ = nullptr;
+    QString slogan_;
+    components::MiddleAlignedTextField* sloganLabel_ = nullptr;
+    kit::View* buttonView_ = nullptr;
+    components::Button* button_ = nullptr;
+    kit::View* progressView_ = nullptr;
+    components::ProgressBar* progressBar_ = nullptr;
+    components::ShimmeringLabel* progressLabel_ = nullptr;
+    components::ShimmeringLabel* succeededLabel_ = nullptr;
+    PolicyLabel* policyLabel_ = nullptr;
+    int retryTimes_ = 0;
+    Countdown countdown_;
+    bool canChangeChannelID_ = true;
+    ClickSeries clicks_;
+
+    kit::WidgetLayout layout_;
+    std::unique_ptr<components::Dialog> errorDialog_;
+    std::unique_ptr<components::Dialog> warningDialog_;
+    std::unique_ptr<components::Dialog> channelDialog_;
+    std::unique_ptr<components::Dialog> noticeDialog_;
+};

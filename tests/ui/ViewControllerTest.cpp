@@ -1,0 +1,888 @@
+#include "app/ViewController.h"
+#include "app/AppDelegate.h"
+#include "app/InstallerWindow.h"
+#include "app/PolicyLabel.h"
+#include "components/Button.h"
+#include "components/Dialog.h"
+#include "components/ImageView.h"
+#include "components/MaskView.h"
+#include "components/MiddleAlignedTextField.h"
+#include "components/ProgressBar.h"
+#include "components/ShimmeringLabel.h"
+#include "engine/Installer.h"
+#include "kit/ExtendedAttributes.h"
+#include "kit/Termination.h"
+#include "kit/ui/TextBounds.h"
+#include "support/BuildSettings.h"
+#include "support/ChannelIdentifier.h"
+#include "support/Environment.h"
+#include "support/LogCapture.h"
+#include "support/MainQueue.h"
+#include "support/TestFolders.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <regex>
+
+using components::Dialog;
+using engine::Installer;
+using engine::InstallerState;
+using engine::MoveOutcome;
+using testing_support::runMainQueueUntil;
+using Clock = std::chrono::steady_clock;
+using Event = ViewController::Event;
+using Key = analytics::DataTracker::ParameterKey;
+
+namespace {
+
+// One second of the window's delays in these tests.
+constexpr std::chrono::milliseconds testSecond(150);
+
+// A transfer the test finishes by hand.
+class ScriptedTask final : public kit::DownloadTask {
+public:
+    std::string url;
+    std::filesystem::path destination;
+    std::function<void(double)> progress;
+    std::function<void(const kit::DownloadOutcome&)> completion;
+
+    void setProgressHandler(std::function<void(double)> handler) override { progress = handler; }
+    void setCompletionHandler(std::function<void(const kit::DownloadOutcome&)> handler) override {
+        completion = handler;
+    }
+    void setCheckpointHandler(std::function<void(const kit::ResumeData&)>) override {}
+    void start() override {}
+    std::optional<int> responseStatus() const override { return 200; }
+    void cancelProducingResumeData(
+        std::function<void(std::optional<kit::ResumeData>)> handler) override {
+        handler(std::nullopt);
+        kit::DownloadOutcome cancelled;
+        cancelled.error = kit::DownloadError{kit::DownloadError::cancelledCode, "cancelled"};
+        completion(cancelled);
+    }
+
+    void succeed() {
+        std::filesystem::create_directories(destination.parent_path());
+        std::ofstream(destination, std::ios::binary) << "archive";
+        completion({});
+    }
+    void fail() {
+        kit::DownloadOutcome outcome;
+        outcome.error = kit::DownloadError{7, "Couldn't connect to server"};
+        completion(outcome);
+    }
+};
+
+class ScriptedDownloads final : public kit::DownloadClient {
+public:
+    struct Started {
+        std::shared_ptr<ScriptedTask> task;
+        Clock::time_point at;
+    };
+    std::vector<Started> started;
+
+    std::shared_ptr<kit::DownloadTask> download(const std::string& url,
+                                                const std::filesystem::path& destination) override {
+        auto task = std::make_shared<ScriptedTask>();
+        task->url = url;
+        task->destination = destination;
+        started.push_back({task, Clock::now()});
+        return task;
+    }
+    std::shared_ptr<kit::DownloadTask> resume(const kit::ResumeData&,
+                                              const std::filesystem::path& destination) override {
+        return download("resumed", destination);
+    }
+    ScriptedTask& last() { return *started.back().task; }
+};
+
+// Unpacking, moving and launching with outcomes the test picks. Unpacking
+// waits while the gate is closed, so that the window can be seen installing.
+class FakeSteps final : public engine::Unarchiver,
+                        public engine::AppVerifier,
+                        public engine::AppMover,
+                        public engine::AppLauncher {
+public:
+    std::atomic<bool> unarchiveSucceeds = true;
+    std::vector<MoveOutcome::Kind> moveOutcomes; // one per move, the last repeats
+    std::atomic<int> moves = 0;
+    bool launchSucceeds = true;
+    int launches = 0;
+    std::filesystem::path applications;
+
+    void closeGate() {
+        std::lock_guard lock(mutex_);
+        gateOpen_ = false;
+    }
+    void openGate() {
+        {
+            std::lock_guard lock(mutex_);
+            gateOpen_ = true;
+        }
+        opened_.notify_all();
+    }
+
+    bool unarchive(const engine::InstallerLocations& where) override {
+        {
+            std::unique_lock lock(mutex_);
+            opened_.wait(lock, [this] { return gateOpen_; });
+        }
+        std::filesystem::remove(where.archiveURL);
+        if (!unarchiveSucceeds) {
+            return false;
+        }
+        std::filesystem::create_directories(where.appSourceURL / "Contents");
+        return true;
+    }
+    std::expected<void, std::string> verify(const std::filesystem::path&) override { return {}; }
+    MoveOutcome moveToApplications(const std::filesystem::path& app) override {
+        const int call = moves++;
+        const auto kind = moveOutcomes.empty()
+                              ? MoveOutcome::Kind::installed
+                              : moveOutcomes[std::min<size_t>(call, moveOutcomes.size() - 1)];
+        if (kind != MoveOutcome::Kind::installed) {
+            return MoveOutcome{kind, {}, "Failed to move Tavo to Applications Directory"};
+        }
+        const auto target = applications / "Tavo.app";
+        std::filesystem::remove_all(target);
+        std::filesystem::rename(app, target);
+        return MoveOutcome{kind, target, {}};
+    }
+    bool launch(const std::filesystem::path&) override {
+        ++launches;
+        return launchSucceeds;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool gateOpen_ = true;
+};
+
+// The application's delegate as the installer has it, keeping the application
+// running: every quit request is counted and refused.
+class CountingDelegate : public AppDelegate {
+public:
+    int quitRequests = 0;
+    TerminateReply applicationShouldTerminate() override {
+        ++quitRequests;
+        return TerminateReply::terminateCancel;
+    }
+};
+
+struct TrackedEvent {
+    Event event;
+    std::map<std::string, std::string> parameters;
+    friend bool operator==(const TrackedEvent&, const TrackedEvent&) = default;
+};
+
+void PrintTo(const TrackedEvent& tracked, std::ostream* out) {
+    *out << analytics::DataTracker::wireName(tracked.event);
+    for (const auto& [key, value] : tracked.parameters) {
+        *out << " " << key << "=" << value;
+    }
+}
+
+// Links the desktop would open, by scheme.
+class OpenedLinks : public QObject {
+    Q_OBJECT
+public:
+    OpenedLinks() {
+        for (const char* scheme : {"https", "file"}) {
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+        }
+    }
+    ~OpenedLinks() override {
+        for (const char* scheme : {"https", "file"}) {
+            QDesktopServices::unsetUrlHandler(scheme);
+        }
+    }
+    std::vector<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+QRect frameOf(const QWidget& widget, const QWidget& in) {
+    return QRect(widget.mapTo(&in, QPoint(0, 0)), widget.size());
+}
+
+void saveGallery(QWidget& window, const std::string& phase) {
+    const std::filesystem::path folder = TAVO_GALLERY_DIR;
+    std::filesystem::create_directories(folder);
+    window.grab().save(QString::fromStdString((folder / ("window_" + phase + ".png")).string()));
+}
+
+std::map<QString, QString> queryOf(const QUrl& url) {
+    std::map<QString, QString> pairs;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        pairs[key] = value;
+    }
+    return pairs;
+}
+
+// The links of rich text, in order.
+std::vector<QUrl> linksIn(const QString& html) {
+    std::vector<QUrl> links;
+    static const QRegularExpression href(R"re(href="([^"]*)")re");
+    for (const auto& match : href.globalMatch(html)) {
+        links.emplace_back(QUrl::fromEncoded(match.captured(1).replace("&amp;", "&").toUtf8()));
+    }
+    return links;
+}
+
+std::string attributeOf(const std::filesystem::path& path) {
+    const auto bytes = kit::readExtendedAttribute(support::channelAttributeName, path.string());
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(none)");
+}
+
+class ViewControllerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root = testing_support::makeTemporaryFolder("window");
+        bundle = root / "Tavo Installer.app";
+        std::filesystem::create_directories(bundle / "Contents");
+        steps->applications = root / "Applications";
+        std::filesystem::create_directories(steps->applications);
+        where = engine::InstallerLocations::make(root / "work", "primary.test", "alternative.test",
+                                                 false);
+
+        Installer::Dependencies dependencies;
+        dependencies.locations = [this] {
+            return where;
+        };
+        dependencies.downloads = downloads;
+        dependencies.unarchiver = steps;
+        dependencies.verifier = steps;
+        dependencies.mover = steps;
+        dependencies.launcher = steps;
+        dependencies.terminateApplication = &kit::requestTermination;
+        dependencies.reportError = [](const std::string&, const std::string&) {
+        };
+        installer = std::make_shared<Installer>(std::move(dependencies));
+
+        kit::setTerminationHandler([this] { appDelegate.terminate(); });
+        controller = new ViewController(
+            {.installer = installer.get(),
+             .bundle = bundle,
+             .second = testSecond,
+             .track =
+                 [this](Event event, const std::optional<ViewController::EventParameters>& given) {
+                     TrackedEvent tracked{event, {}};
+                     for (const auto& [key, value] :
+                          given.value_or(ViewController::EventParameters{})) {
+                         tracked.parameters[std::string(analytics::DataTracker::rawValue(key))] =
+                             std::get<std::string>(value);
+                     }
+                     events.push_back(tracked);
+                 },
+             .appDelegate = &appDelegate});
+        window.setContent(controller);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        controller->layout().layoutSubtreeIfNeeded();
+    }
+
+    void TearDown() override {
+        steps->openGate();
+        kit::setTerminationHandler({});
+    }
+
+    // Runs the event loop until the window has shown the state.
+    bool waitFor(InstallerState::Kind kind) {
+        return runMainQueueUntil([&] {
+                   const auto state = installer->state();
+                   return state && state->kind() == kind;
+               }) &&
+               (testing_support::drainMainQueue(), true);
+    }
+    void settle(std::chrono::milliseconds time = std::chrono::milliseconds(400)) {
+        const auto until = Clock::now() + time;
+        runMainQueueUntil([&] { return Clock::now() >= until; });
+    }
+
+    // The dialog shown on the window now, if any.
+    Dialog* shownDialog() const {
+        for (auto* mask : controller->findChildren<components::MaskView*>()) {
+            if (!mask->isShowed()) {
+                continue;
+            }
+            for (auto* dialog : mask->findChildren<Dialog*>()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+    int shownDialogs() const {
+        int count = 0;
+        for (auto* mask : controller->findChildren<components::MaskView*>()) {
+            count += mask->isShowed() ? 1 : 0;
+        }
+        return count;
+    }
+    components::Button& buttonOf(Dialog& dialog, const QString& title) {
+        for (const auto& entry : dialog.buttons()) {
+            if (entry.button->title() == title) {
+                return *entry.button;
+            }
+        }
+        ADD_FAILURE() << "no button " << title.toStdString();
+        return *dialog.buttons().front().button;
+    }
+    void click(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton); }
+
+    void clickInstall() {
+        click(controller->button());
+        ASSERT_TRUE(waitFor(InstallerState::Kind::downloading));
+    }
+    void finishDownload() { downloads->last().succeed(); }
+
+    std::filesystem::path root;
+    std::filesystem::path bundle;
+    engine::InstallerLocations where;
+    std::shared_ptr<ScriptedDownloads> downloads = std::make_shared<ScriptedDownloads>();
+    std::shared_ptr<FakeSteps> steps = std::make_shared<FakeSteps>();
+    std::shared_ptr<Installer> installer;
+    CountingDelegate appDelegate;
+    InstallerWindow window;
+    ViewController* controller = nullptr;
+    std::vector<TrackedEvent> events;
+};
+
+} // namespace
+
+TEST_F(ViewControllerTest, InitialLayoutPlacesEveryViewByItsConstraints) {
+    ViewController& c = *controller;
+    EXPECT_EQ(c.size(), QSize(560, 400));
+    EXPECT_EQ(window.size(), QSize(560, 400));
+    EXPECT_EQ(window.windowTitle(), "Tavo Installer");
+
+    const QRect title = frameOf(c.titleLabel(), c);
+    EXPECT_EQ(title.top(), 8);
+    EXPECT_NEAR(title.center().x(), 280, 1);
+    EXPECT_EQ(frameOf(c.imageView(), c), QRect(0, 0, 560, 400));
+
+    const QRect slogan = frameOf(c.sloganLabel(), c);
+    EXPECT_EQ(slogan.top(), 190);
+    EXPECT_GE(slogan.left(), 56);
+    EXPECT_GE(slogan.height(), 28);
+    EXPECT_NEAR(slogan.center().x(), 280, 1);
+
+    const QRect buttons = frameOf(c.buttonView(), c);
+    EXPECT_EQ(buttons.top(), slogan.bottom() + 1 + 16);
+    EXPECT_GE(buttons.width(), 224);
+    EXPECT_EQ(buttons.height(), 32);
+    EXPECT_NEAR(buttons.center().x(), 280, 1);
+    EXPECT_EQ(frameOf(c.button(), c), buttons);
+    EXPECT_EQ(c.button().title(), "Install");
+
+    // The progress area waits, hidden, under the button.
+    EXPECT_TRUE(c.progressView().isHidden());
+    EXPECT_EQ(c.progressView().alphaValue(), 0.0);
+    const QRect progress = frameOf(c.progressView(), c);
+    EXPECT_EQ(progress.top(), slogan.bottom() + 1 + 24);
+    const QRect bar = frameOf(c.progressBar(), c);
+    EXPECT_EQ(bar.size(), QSize(240, 16));
+    EXPECT_EQ(bar.top(), progress.top());
+    const QRect status = frameOf(c.progressLabel(), c);
+    EXPECT_EQ(status.top(), bar.bottom() + 1 + 14);
+    const double widest = kit::boundingRect("Downloading… 999%", c.progressLabel().font()).width();
+    EXPECT_GE(status.width(), std::floor(widest));
+    EXPECT_LE(status.width(), 380);
+
+    const QRect policy = frameOf(c.policyLabel(), c);
+    EXPECT_EQ(policy.bottom() + 1, 400 - 20);
+    EXPECT_GE(policy.left(), 48);
+    EXPECT_NEAR(policy.center().x(), 280, 1);
+
+    EXPECT_FALSE(c.hasSucceededLabel());
+    EXPECT_EQ(appDelegate.window(), &window);
+
+    // Centred on the screen's available area, each time it is shown.
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_NEAR(window.frameGeometry().center().x(), available.center().x(), 1);
+    EXPECT_NEAR(window.frameGeometry().center().y(), available.center().y(), 1);
+    window.hide();
+    window.move(available.topLeft());
+    window.setWindowTitle("moved");
+    window.show();
+    EXPECT_NEAR(window.frameGeometry().center().x(), available.center().x(), 1);
+    EXPECT_EQ(window.windowTitle(), "Tavo Installer");
+    saveGallery(window, "ready");
+}
+
+TEST_F(ViewControllerTest, ReturnStartsTheInstallationAndTheButtonMakesWayForTheProgress) {
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(waitFor(InstallerState::Kind::downloading));
+    EXPECT_EQ(events, (std::vector<TrackedEvent>{{Event::clickInstallButton, {}}}));
+    EXPECT_EQ(downloads->started.size(), 1U);
+    EXPECT_EQ(controller->button().title(), "");
+
+    settle(std::chrono::milliseconds(1000));
+    // The button shrank onto the bar and faded out with the small print.
+    EXPECT_EQ(frameOf(controller->buttonView(), *controller),
+              frameOf(controller->progressBar(), *controller));
+    EXPECT_TRUE(controller->buttonView().isHidden());
+    EXPECT_TRUE(controller->policyLabel().isHidden());
+    EXPECT_FALSE(controller->progressView().isHidden());
+    EXPECT_EQ(controller->progressView().alphaValue(), 1.0);
+    EXPECT_TRUE(controller->button().isEnabled());
+}
+
+TEST_F(ViewControllerTest, DownloadingShowsTheTruncatedPercentageWhileTheLineShimmers) {
+    clickInstall();
+    auto& status = controller->progressLabel();
+    EXPECT_EQ(status.text(), "Downloading… 0%");
+    EXPECT_EQ(status.alignment(), kit::TextAlignment::Left);
+    EXPECT_TRUE(status.isShimmering());
+
+    const struct {
+        double fraction;
+        const char* shown;
+    } cases[] = {
+        {0.427, "Downloading… 42%"}, {0.999, "Downloading… 99%"}, {1.0, "Downloading… 100%"}};
+    for (const auto& c : cases) {
+        downloads->last().progress(c.fraction);
+        testing_support::drainMainQueue();
+        EXPECT_EQ(status.text(), c.shown);
+        EXPECT_DOUBLE_EQ(controller->progressBar().progress(), c.fraction * 100);
+        EXPECT_TRUE(status.isShimmering());
+        if (c.fraction == 0.427) {
+            settle();
+            saveGallery(window, "downloading");
+        }
+    }
+
+    // Quitting during the download pauses it: the line only stops shimmering.
+    installer->pause([] {});
+    ASSERT_TRUE(waitFor(InstallerState::Kind::paused));
+    EXPECT_FALSE(status.isShimmering());
+    EXPECT_EQ(status.text(), "Downloading… 100%");
+    EXPECT_EQ(shownDialogs(), 0);
+}
+
+TEST_F(ViewControllerTest, InstallingIsCentredAndShimmers) {
+    steps->closeGate();
+    clickInstall();
+    finishDownload();
+    ASSERT_TRUE(waitFor(InstallerState::Kind::installing));
+    EXPECT_EQ(controller->progressLabel().text(), "Installing…");
+    EXPECT_EQ(controller->progressLabel().alignment(), kit::TextAlignment::Center);
+    EXPECT_TRUE(controller->progressLabel().isShimmering());
+    settle();
+    saveGallery(window, "installing");
+}
+
+TEST_F(ViewControllerTest, FailedDownloadsAreRetriedAfterZeroToThreeSecondsThenTheDialogAsks) {
+    testing_support::LogCapture log;
+    clickInstall();
+    std::vector<Clock::time_point> failedAt;
+    for (int failure = 1; failure <= 5; ++failure) {
+        const size_t attempts = downloads->started.size();
+        failedAt.push_back(Clock::now());
+        downloads->last().fail();
+        if (failure == 5) {
+            break;
+        }
+        ASSERT_TRUE(runMainQueueUntil([&] { return downloads->started.size() > attempts; }))
+            << "no retry after failure " << failure;
+        EXPECT_EQ(controller->retryTimes(), failure);
+        EXPECT_EQ(shownDialogs(), 0);
+        EXPECT_TRUE(controller->progressLabel().isShimmering());
+    }
+    // Waited n seconds after the n-th failure (counting from 0).
+    for (int n = 0; n < 4; ++n) {
+        const auto waited = downloads->started[static_cast<size_t>(n) + 1].at - failedAt[n];
+        EXPECT_GE(waited, testSecond * n) << "retry " << n + 1;
+        EXPECT_LT(waited, testSecond * n + testSecond * 2 / 3) << "retry " << n + 1;
+    }
+    ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
+    EXPECT_EQ(downloads->started.size(), 5U);
+    EXPECT_FALSE(controller->progressLabel().isShimmering());
+    Dialog& dialog = *shownDialog();
+    EXPECT_EQ(dialog.titleLabel().text(), "Install Error");
+    settle();
+    saveGallery(window, "error");
+
+    // "Retry" asks for one more attempt; its failure shows the dialog at once.
+    click(buttonOf(dialog, "Retry"));
+    ASSERT_TRUE(runMainQueueUntil([&] { return downloads->started.size() == 6; }));
+    EXPECT_EQ(controller->retryTimes(), 5);
+    ASSERT_TRUE(waitFor(InstallerState::Kind::downloading));
+    downloads->last().fail();
+    ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
+    EXPECT_EQ(downloads->started.size(), 6U);
+
+    std::vector<std::string> attempts;
+    std::vector<std::string> failures;
+    static const std::regex attempt(R"(^(\[\d+ times\]) .*)");
+    for (const auto& line : log.lines()) {
+        if (std::smatch match;
+            line.file == "Installer" && std::regex_match(line.message, match, attempt)) {
+            attempts.push_back(match[1]);
+        }
+        if (line.file == "ViewController") {
+            failures.push_back(line.message);
+        }
+    }
+    // The attempt numbers the engine was given: 1 from the button, then the
+    // count of failures so far.
+    EXPECT_EQ(attempts, (std::vector<std::string>{"[1 times]", "[1 times]", "[2 times]",
+                                                  "[3 times]", "[4 times]", "[5 times]"}));
+    ASSERT_EQ(failures.size(), 6U);
+    EXPECT_EQ(failures[0], "[download] [1 times] Failed to download Tavo");
+    EXPECT_EQ(failures[2], "[download] [3 times] Failed to download Tavo");
+    EXPECT_EQ(failures[5], "[download] [6 times] Failed to download Tavo");
+}
+
+TEST_F(ViewControllerTest, UnpackingFailureAsksAtOnceAndRetryStartsOver) {
+    steps->unarchiveSucceeds = false;
+    clickInstall();
+    finishDownload();
+    ASSERT_TRUE(waitFor(InstallerState::Kind::failed));
+    ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
+    EXPECT_EQ(controller->retryTimes(), 0);
+    EXPECT_FALSE(controller->progressLabel().isShimmering());
+
+    // The failed extraction took the archive with it: the retry downloads it
+    // again, as the first attempt.
+    steps->unarchiveSucceeds = true;
+    click(buttonOf(*shownDialog(), "Retry"));
+    ASSERT_TRUE(runMainQueueUntil([&] { return downloads->started.size() == 2; }));
+    EXPECT_EQ(downloads->last().url, downloads->started.front().task->url);
+    EXPECT_EQ(controller->retryTimes(), 1);
+}
+
+TEST_F(ViewControllerTest, TheHelpLinkOfTheErrorDialogOpensTheHelpPageAndKeepsTheDialog) {
+    OpenedLinks opened;
+    steps->moveOutcomes = {MoveOutcome::Kind::failed};
+    clickInstall();
+    finishDownload();
+    ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
+    Dialog& dialog = *shownDialog();
+    auto* link = dialog.accessoryView()->findChild<components::Button*>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->title(), "Click here for additional help.");
+    settle();
+    click(*link);
+    ASSERT_EQ(opened.urls.size(), 1U);
+    EXPECT_EQ(queryOf(opened.urls[0])["lp"], "installError");
+    EXPECT_EQ(shownDialog(), &dialog);
+
+    // "Exit" in a failed state ends the application at once.
+    click(buttonOf(dialog, "Exit"));
+    EXPECT_EQ(appDelegate.quitRequests, 1);
+}
+
+TEST_F(ViewControllerTest, PendingWarnsAndContinueMovesAgain) {
+    steps->moveOutcomes = {MoveOutcome::Kind::pending, MoveOutcome::Kind::installed};
+    steps->launchSucceeds = true;
+    clickInstall();
+    finishDownload();
+    ASSERT_TRUE(waitFor(InstallerState::Kind::pending));
+    ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
+    Dialog& warning = *shownDialog();
+    EXPECT_EQ(warning.titleLabel().text(), "Warning");
+    ASSERT_EQ(warning.labels().size(), 1U);
+    EXPECT_EQ(warning.labels()[0]->text(),
+              "Tavo is currently in progress. Please exit and click \"Continue\" to retry.");
+    settle();
+    saveGallery(window, "warning");
+
+    click(buttonOf(warning, "Continue"));
+    ASSERT_TRUE(waitFor(InstallerState::Kind::installed));
+    EXPECT_EQ(steps->moves, 2);
+    EXPECT_TRUE(controller->isCountingDown());
+}
+
+TEST_F(ViewControllerTest, ContinueAfterTheStateMovedOnDoesNothing) {
+    steps->moveOutcomes = {MoveOutcome::Kind::pending};
+    clickInstall();
+    finishDownload();
+    ASSERT_TRUE(waitFor(InstallerState::Kind::pending));
+    ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
+    Dialog& warning = *shownDialog();
+    // Another attempt began meanwhile.
+    installer->start(1);
+    ASSERT_TRUE(waitFor(InstallerState::Kind::downloading));
+    click(buttonOf(warning, "Continue"));
+    testing_support::drainMainQueue();
+    EXPECT_EQ(steps->moves, 1);
+    EXPECT_EQ(installer->state()->kind(), InstallerState::Kind::downloading);
+}
+
+TEST_F(ViewControllerTest, InstalledAndLaunchedCountsDownFromSevenAndQuitsWithoutShowingZero) {
+    clickInstall();
+    finishDownload();
+    ASSERT_TRUE(waitFor(InstallerState::Kind::installed));
+    EXPECT_EQ(events, (std::vector<TrackedEvent>{
+                          {Event::clickInstallButton, {}},
+                          {Event::install, {{"result", "succeed"}}},
+                          {Event::start, {{"type", "auto"}, {"result", "succeed"}}},
+                      }));
+
+    std::vector<QString> shown;
+    const auto started = Clock::now();
+    runMainQueueUntil([&] {
+        const QString text = controller->progressLabel().text();
+        if (shown.empty() || shown.back() != text) {
+            shown.push_back(text);
+        }
+        return appDelegate.quitRequests > 0;
+    });
+    const auto took = Clock::now() - started;
+    std::vector<QString> expected;
+    for (int remaining = 7; remaining >= 1; --remaining) {
+        expected.push_back(QString("Tavo is installed successfully and the Tavo installer will "
+                                   "exit automatically after %1 seconds.")
+                               .arg(remaining));
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(appDelegate.quitRequests, 1);
+    EXPECT_GE(took, testSecond * 7 - std::chrono::milliseconds(50));
+    EXPECT_FALSE(controller->hasSucceededLabel());
+    EXPECT_FALSE(controller->progressLabel().isShimmering());
+}
+
+TEST_F(ViewControllerTest, AFailedLaunchShowsTheFinishedLayoutAndGetStartedCountsFromFive) {
+    OpenedLinks opened; // the file manager's fallback opens the folder
+    steps->launchSucceeds = false;
+    clickInstall();
+    finishDownload();
+    ASSERT_TRUE(waitFor(InstallerState::Kind::installed));
+    EXPECT_EQ(events.back(), (TrackedEvent{Event::start, {{"type", "auto"}, {"result", "fail"}}}));
+    EXPECT_TRUE(controller->isInstalled());
+    EXPECT_FALSE(controller->isCountingDown());
+    ASSERT_TRUE(controller->hasSucceededLabel());
+    settle(std::chrono::milliseconds(1200));
+
+    ViewController& c = *controller;
+    EXPECT_EQ(c.button().title(), "Get Started");
+    EXPECT_FALSE(c.buttonView().isHidden());
+    EXPECT_FALSE(c.succeededLabel().isHidden());
+    EXPECT_TRUE(c.progressView().isHidden());
+    const QRect slogan = frameOf(c.sloganLabel(), c);
+    const QRect succeeded = frameOf(c.succeededLabel(), c);
+    const QRect buttons = frameOf(c.buttonView(), c);
+    EXPECT_EQ(succeeded.top(), slogan.bottom() + 1 + 28);
+    EXPECT_EQ(buttons.top(), succeeded.bottom() + 1 + 14);
+    EXPECT_GE(buttons.width(), 200);
+    EXPECT_EQ(buttons.height(), 32);
+    EXPECT_NEAR(buttons.center().x(), 280, 1);
+    EXPECT_EQ(frameOf(c.progressView(), c), buttons);
+    saveGallery(window, "finished");
+
+    // A second failure reveals the application and still quits after 5.
+    click(c.button());
+    EXPECT_EQ(events.back(),
+              (TrackedEvent{Event::start, {{"type", "manual"}, {"result", "fail"}}}));
+    EXPECT_EQ(steps->launches, 2);
+    EXPECT_EQ(c.progressLabel().text(), "Tavo is installed successfully and the Tavo installer "
+                                        "will exit automatically after 5 seconds.");
+    const auto started = Clock::now();
+    ASSERT_TRUE(runMainQueueUntil([&] { return appDelegate.quitRequests > 0; }));
+    EXPECT_GE(Clock::now() - started, testSecond * 5 - std::chrono::milliseconds(50));
+    EXPECT_LT(Clock::now() - started, testSecond * 6);
+}
+
+TEST_F(ViewControllerTest, TheSmallPrintLinksCarryChannelAndLanguage) {
+    const struct {
+        const char* attribute; // nullptr: none
+        std::string host;
+        std::string channel;
+        std::string language;
+    } cases[] = {
+        {nullptr, support::build::webHost, "9100000000",
+         support::Environment::current().languageCode},
+        {"8000012345", support::build::webHostChina, "8000012345", "zh-CN"},
+    };
+    for (const auto& c : cases) {
+        if (c.attribute != nullptr) {
+            const std::string value = c.attribute;
+            ASSERT_TRUE(kit::writeExtendedAttribute(kit::Bytes(value.begin(), value.end()),
+                                                    support::channelAttributeName,
+                                                    bundle.string()));
+        }
+        const QString text = controller->policyText();
+        EXPECT_TRUE(text.contains(">License Agreement</a>")) << text.toStdString();
+        const auto links = linksIn(text);
+        ASSERT_EQ(links.size(), 2U);
+        const char* pages[] = {"tc", "pp"};
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(links[i].scheme(), "https");
+            EXPECT_EQ(links[i].authority().toStdString(), c.host);
+            EXPECT_EQ(links[i].path(), "/v1/common/go");
+            EXPECT_EQ(queryOf(links[i]),
+                      (std::map<QString, QString>{{"lp", pages[i]},
+                                                  {"subPid", QString::fromStdString(c.channel)},
+                                                  {"lang", QString::fromStdString(c.language)}}));
+        }
+    }
+}
+
+namespace {
+
+// Clicks of one series on a widget, as the window system numbers them.
+void clickSeries(QWidget& target, Qt::KeyboardModifiers modifiers, int clicks,
+                 unsigned long long& time) {
+    const QPointF local = QPointF(target.rect().center());
+    const QPointF global = QPointF(target.mapToGlobal(local.toPoint()));
+    for (int i = 0; i < clicks; ++i) {
+        time += 100;
+        const QEvent::Type type = i == 1 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
+        QMouseEvent press(type, local, local, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+        press.setTimestamp(time);
+        QApplication::sendEvent(&target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton,
+                            Qt::NoButton, modifiers);
+        release.setTimestamp(time + 10);
+        QApplication::sendEvent(&target, &release);
+    }
+}
+
+} // namespace
+
+TEST_F(ViewControllerTest, TheHiddenGestureNeedsAllThreeModifiersOnTheSlogan) {
+    const Qt::KeyboardModifiers all = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool onTitle;
+        int clicks;
+        bool opens;
+    } cases[] = {
+        {"triple click", all, false, 3, true},
+        {"with Shift too", all | Qt::ShiftModifier, false, 3, true},
+        {"double click", all, false, 2, false},
+        {"without Control", Qt::AltModifier | Qt::MetaModifier, false, 3, false},
+        {"on the title", all, true, 3, false},
+    };
+    unsigned long long time = 1000000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        time += 10000; // a new series
+        QWidget& target = c.onTitle ? static_cast<QWidget&>(controller->titleLabel())
+                                    : static_cast<QWidget&>(controller->sloganLabel());
+        clickSeries(target, c.modifiers, c.clicks, time);
+        testing_support::drainMainQueue();
+        Dialog* dialog = shownDialog();
+        EXPECT_EQ(dialog != nullptr, c.opens);
+        if (dialog != nullptr) {
+            EXPECT_EQ(dialog->titleLabel().text(), "Set Channel Identifier");
+            click(buttonOf(*dialog, "Cancel"));
+            settle(testSecond * 2 + std::chrono::milliseconds(200));
+        }
+    }
+
+    // A fourth click of the series opens no second dialog; once re-armed, a
+    // new series opens it again.
+    time += 10000;
+    clickSeries(controller->sloganLabel(), all, 4, time);
+    testing_support::drainMainQueue();
+    EXPECT_EQ(shownDialogs(), 1);
+    EXPECT_FALSE(controller->canChangeChannelID());
+    settle();
+    saveGallery(window, "channel");
+    click(buttonOf(*shownDialog(), "Cancel"));
+    ASSERT_TRUE(runMainQueueUntil([&] { return controller->canChangeChannelID(); }));
+    settle();
+    time += 10000;
+    clickSeries(controller->sloganLabel(), all, 3, time);
+    EXPECT_EQ(shownDialogs(), 1);
+}
+
+TEST_F(ViewControllerTest, TheIdentifierDialogValidatesWritesAndUpdatesTheLinks) {
+    // Stored in a form that reads as the default: an unchanged value must leave
+    // it as it is.
+    const std::string stored = "\"9100000000\"";
+    ASSERT_TRUE(kit::writeExtendedAttribute(kit::Bytes(stored.begin(), stored.end()),
+                                            support::channelAttributeName, bundle.string()));
+    auto enter = [&](const QString& text) {
+        controller->showChannelIdentifier();
+        Dialog* dialog = shownDialog();
+        EXPECT_NE(dialog, nullptr);
+        if (dialog == nullptr) {
+            return static_cast<Dialog*>(nullptr);
+        }
+        auto* field = qobject_cast<components::MiddleAlignedTextField*>(dialog->accessoryView());
+        EXPECT_EQ(field->text(), "9100000000") << "the stored identifier";
+        field->editor()->selectAll();
+        QTest::keyClicks(field->editor(), text);
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        testing_support::drainMainQueue();
+        return shownDialog();
+    };
+
+    Dialog* unchanged = enter("9100000000");
+    EXPECT_EQ(unchanged, nullptr);
+    EXPECT_EQ(attributeOf(bundle), stored);
+    EXPECT_EQ(downloads->started.size(), 0U) << "Return went to the dialog, not to Install";
+    settle();
+
+    Dialog* invalid = enter("12345");
+    ASSERT_NE(invalid, nullptr);
+    EXPECT_EQ(invalid->titleLabel().text(), "Invalid Identifier");
+    EXPECT_EQ(attributeOf(bundle), stored);
+    click(buttonOf(*invalid, "OK"));
+    Dialog* reopened = shownDialog();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->titleLabel().text(), "Set Channel Identifier");
+    EXPECT_EQ(qobject_cast<components::MiddleAlignedTextField*>(reopened->accessoryView())->text(),
+              "9100000000");
+    click(buttonOf(*reopened, "Cancel"));
+    settle();
+
+    EXPECT_EQ(enter("91000abcde")->titleLabel().text(), "Invalid Identifier");
+    click(buttonOf(*shownDialog(), "OK"));
+    click(buttonOf(*shownDialog(), "Cancel"));
+    settle();
+
+    EXPECT_EQ(enter("9100012345"), nullptr);
+    EXPECT_EQ(support::channelIdentifierOfBundle(bundle), "9100012345");
+    for (const QUrl& link : linksIn(controller->policyLabel().text())) {
+        EXPECT_EQ(queryOf(link)["subPid"], "9100012345");
+    }
+}
+
+TEST_F(ViewControllerTest, AFailedWriteShowsTheSystemsMessageAndLogs) {
+    testing_support::LogCapture log;
+    std::filesystem::remove_all(bundle); // nothing to write on
+    controller->showChannelIdentifier();
+    auto* field = qobject_cast<components::MiddleAlignedTextField*>(shownDialog()->accessoryView());
+    field->setText("9100012345");
+    click(buttonOf(*shownDialog(), "OK"));
+    Dialog* notice = shownDialog();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->titleLabel().text(), "No such file or directory");
+    bool logged = false;
+    for (const auto& line : log.lines()) {
+        logged = logged || (line.file == "ViewController" &&
+                            line.message.find("No such file") != std::string::npos);
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(ViewControllerTest, LogOpensTheLogFile) {
+    OpenedLinks opened;
+    controller->showChannelIdentifier();
+    click(buttonOf(*shownDialog(), "Log"));
+    ASSERT_EQ(opened.urls.size(), 1U);
+    EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(),
+              support::logFileLocation().value().string());
+}
+
+#include "ViewControllerTest.moc"
