@@ -784,11 +784,6 @@ void ViewController::showChannelIdentifier() {
     dialog->addButton(localized("Cancel"), Dialog::ButtonStyle::standard, escape, true,
                       Dialog::buttonSpacing);
     present(channelDialog_, std::move(dialog));
-    if (QLineEdit* editor = field->editor()) {
-        QPalette palette = editor->palette();
-        palette.setColor(QPalette::Highlight, colorOf(support::themeAccent()));
-        editor->setPalette(palette);
-    }
 }
 
 void ViewController::applyChannelIdentifier(const QString& text) {
