@@ -457,6 +457,9 @@ void ViewController::stateDidChange(const InstallerState& state) {
         showInstalled();
         return;
     case InstallerState::Kind::failed:
+        // Every failure is logged, also those retried without a word.
+        Log::error("[" + std::string(engine::toString(state.failedType())) + "]",
+                   "[" + std::to_string(retryTimes_ + 1) + " times]", state.message());
         showFailure(state);
         return;
     }
@@ -496,8 +499,6 @@ void ViewController::showInstalled() {
 
 void ViewController::showFailure(const InstallerState& state) {
     const int failures = retryTimes_;
-    Log::error("[" + std::string(engine::toString(state.failedType())) + "]",
-               "[" + std::to_string(failures + 1) + " times]", state.message());
     if (state.failedType() != engine::FailedType::download || failures >= maxAutoRetryTimes) {
         showInstallError();
         progressLabel().stopShimmering();
