@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "PolicyLabel.h"
 
+#include "components/Appearance.h"
 #include "components/AssetImage.h"
 #include "components/Button.h"
 #include "components/Dialog.h"
@@ -43,11 +44,14 @@
 #include <vector>
 
 using components::Button;
+using components::colorOf;
+using components::devicePixel;
 using components::Dialog;
 using components::Fade;
 using components::MiddleAlignedTextField;
 using components::ModalPresentation;
 using components::ShimmeringLabel;
+using components::systemFont;
 using components::then;
 using engine::InstallerState;
 using kit::priority;
@@ -57,24 +61,6 @@ using Content = Button::ColorableContent;
 using Key = analytics::DataTracker::ParameterKey;
 
 namespace {
-
-QColor colorOf(const support::Rgb& rgb) {
-    return QColor(rgb.red, rgb.green, rgb.blue);
-}
-
-QFont systemFont(double size, QFont::Weight weight = QFont::Normal) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(size);
-    font.setWeight(weight);
-    return font;
-}
-
-// One device pixel of the main screen; two pixels a point without one.
-double devicePixel() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double ratio = screen != nullptr ? screen->devicePixelRatio() : 2.0;
-    return ratio > 0 ? 1.0 / ratio : 0.5;
-}
 
 const QString carriageReturn = QStringLiteral("\r");
 const QString escape = QStringLiteral("\x1b");
@@ -559,11 +545,7 @@ void ViewController::showInstallError() {
     dialog->addButton(localized("Exit"), Dialog::ButtonStyle::standard, escape, true,
                       Dialog::buttonSpacing, [self] {
                           if (self) {
-                              self->installer_.pause([self] {
-                                  if (self) {
-                                      self->terminate();
-                                  }
-                              });
+                              self->pauseAndTerminate();
                           }
                       });
     present(errorDialog_, std::move(dialog));
@@ -586,11 +568,7 @@ void ViewController::showPendingWarning() {
     dialog->addButton(localized("Exit"), Dialog::ButtonStyle::standard, escape, true,
                       Dialog::buttonSpacing, [self] {
                           if (self) {
-                              self->installer_.pause([self] {
-                                  if (self) {
-                                      self->terminate();
-                                  }
-                              });
+                              self->pauseAndTerminate();
                           }
                       });
     present(warningDialog_, std::move(dialog));
@@ -635,6 +613,14 @@ void ViewController::updateCountdown(double seconds) {
 
 void ViewController::terminate() {
     kit::requestTermination();
+}
+
+void ViewController::pauseAndTerminate() {
+    installer_.pause([self = QPointer(this)] {
+        if (self) {
+            self->terminate();
+        }
+    });
 }
 
 void ViewController::track(Event event, const std::optional<EventParameters>& parameters) {

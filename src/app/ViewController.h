@@ -134,6 +134,8 @@ private:
     void updateCountdown(double seconds);
     // Asks the application to quit, as every quit request does.
     void terminate();
+    // The dialogs' "Exit": keeps what has been downloaded, then quits.
+    void pauseAndTerminate();
 
     // The hidden gesture: a triple click on the slogan with Control, Alt and
     // Meta held.

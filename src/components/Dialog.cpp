@@ -1,5 +1,7 @@
 #include "components/Dialog.h"
 
+#include "components/Appearance.h"
+
 #include "components/AssetImage.h"
 #include "components/Button.h"
 #include "components/ImageView.h"
@@ -30,30 +32,10 @@ constexpr double imageInset = 24;
 constexpr double halfButtonWidth = 120;
 constexpr double buttonHeight = 32;
 
-QColor colorOf(const support::Rgb& rgb, double alpha = 1.0) {
-    QColor color(rgb.red, rgb.green, rgb.blue);
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
-
 QColor gray(int level, double alpha = 1.0) {
     return colorOf({static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level),
                     static_cast<std::uint8_t>(level)},
                    alpha);
-}
-
-QFont systemFont(double size, QFont::Weight weight) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(size);
-    font.setWeight(weight);
-    return font;
-}
-
-// One device pixel of the main screen; two pixels a point without one.
-double devicePixel() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double ratio = screen != nullptr ? screen->devicePixelRatio() : 2.0;
-    return ratio > 0 ? 1.0 / ratio : 0.5;
 }
 
 QGraphicsDropShadowEffect* shadow(double blur, QPointF offset) {
