@@ -153,16 +153,7 @@ void CurlWorker::run() {
         int running = 0;
         curl_multi_perform(multi_, &running);
         collectFinished();
-        const auto now = CurlTransfer::Clock::now();
-        // A transfer may end itself here; the copy keeps the loop valid.
-        std::vector<std::shared_ptr<CurlTransfer>> transfers;
-        transfers.reserve(active_.size());
-        for (const auto& [easy, transfer] : active_) {
-            transfers.push_back(transfer);
-        }
-        for (const auto& transfer : transfers) {
-            transfer->tick(*this, now);
-        }
+        tickDue(CurlTransfer::Clock::now());
         curl_multi_poll(multi_, nullptr, 0, pollTimeout(CurlTransfer::Clock::now()), nullptr);
     }
     // Work posted before stop() still runs (a cancellation must get its answer),
@@ -180,17 +171,33 @@ void CurlWorker::run() {
 }
 
 bool CurlWorker::runPosted() {
-    std::deque<std::function<void(CurlWorker&)>> work;
+    // Runs once per TLS record of a download: nothing is allocated when nothing
+    // was posted.
     bool stopping;
     {
         std::lock_guard lock(mutex_);
-        work.swap(posted_);
+        running_.swap(posted_);
         stopping = stopping_;
     }
-    for (auto& item : work) {
+    for (auto& item : running_) {
         item(*this);
     }
+    running_.clear();
     return stopping;
+}
+
+void CurlWorker::tickDue(CurlTransfer::Clock::time_point now) {
+    // A transfer may end itself in its tick; the copy keeps the loop valid.
+    due_.clear();
+    for (const auto& [easy, transfer] : active_) {
+        if (const auto deadline = transfer->deadline(); deadline && *deadline <= now) {
+            due_.push_back(transfer);
+        }
+    }
+    for (const auto& transfer : due_) {
+        transfer->tick(*this, now);
+    }
+    due_.clear();
 }
 
 void CurlWorker::collectFinished() {

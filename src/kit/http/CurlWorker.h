@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <curl/curl.h>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,6 +99,8 @@ public:
 
 private:
     bool runPosted();
+    // Ticks the transfers whose deadline has come.
+    void tickDue(CurlTransfer::Clock::time_point now);
     void collectFinished();
     int pollTimeout(CurlTransfer::Clock::time_point now) const;
     void abandonAll();
@@ -113,10 +114,13 @@ private:
     std::mutex mutex_;
     CURLM* multi_ = nullptr; // written under the lock only when it is cleaned up
     bool stopping_ = false;
-    std::deque<std::function<void(CurlWorker&)>> posted_;
+    std::vector<std::function<void(CurlWorker&)>> posted_;
 
     // Worker thread only.
     std::map<CURL*, std::shared_ptr<CurlTransfer>> active_;
+    // Kept from one turn of the loop to the next, so that their memory is too.
+    std::vector<std::function<void(CurlWorker&)>> running_;
+    std::vector<std::shared_ptr<CurlTransfer>> due_;
 };
 
 } // namespace kit
