@@ -413,6 +413,9 @@ TEST_F(CurlDownload, CheckpointsLetAKilledDownloadContinueWhereTheDiskStops) {
         EXPECT_LT(record->bytesOnDisk, content.size());
         previous = record->bytesOnDisk;
     }
+    // The newest record always arrives: one killed just before the end would
+    // fetch at most about a megabyte again.
+    EXPECT_GE(previous + 1024 * 1024, content.size());
 
     // A process killed after the first checkpoint leaves the partial file with
     // more bytes than the record counts; the next one asks for exactly the rest.

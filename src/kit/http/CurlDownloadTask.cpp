@@ -15,10 +15,16 @@ namespace {
 
 // Progress is coalesced to what a display can show, however fast the bytes come.
 constexpr auto progressInterval = std::chrono::microseconds(1'000'000 / 60);
-// Disk writes in large pieces: far fewer system calls than curl's 16 KiB chunks,
-// and memory stays small whatever the size of the file.
-constexpr std::size_t writeBufferSize = 1 << 20;
+// Disk writes in pieces of several TLS records (curl hands over one record, 16
+// KiB, at a time): far fewer system calls, while the buffer stays in the
+// processor's cache between the copy into it and the copy out of it. A buffer
+// of a megabyte measured slower than none at all.
+constexpr std::size_t writeBufferSize = 256 * 1024;
 constexpr long receiveBufferSize = 256 * 1024;
+// Resume data is recorded about once a megabyte on disk: often enough that a
+// killed process loses little, seldom enough that the record, rewritten on disk
+// each time, is no burden.
+constexpr std::uint64_t checkpointInterval = 1024 * 1024;
 
 std::optional<std::uint64_t> parseNumber(std::string_view text) {
     std::uint64_t value = 0;
@@ -543,10 +549,10 @@ std::optional<ResumeData> CurlDownloadTask::takeResumeData() {
 }
 
 void CurlDownloadTask::checkpoint() {
-    // Often enough that a killed process loses little, seldom enough that the
-    // record is no burden: it is rewritten on disk each time.
-    constexpr std::uint64_t checkpointInterval = 1024 * 1024;
-    if (!file_ || file_->bytesOnDisk() < checkpointed_ + checkpointInterval) {
+    // At the write that would take the disk past a megabyte from the last
+    // checkpoint at the next write: so they are never more than a megabyte apart,
+    // however the pieces fall.
+    if (!file_ || file_->bytesOnDisk() + writeBufferSize <= checkpointed_ + checkpointInterval) {
         return;
     }
     auto data = currentResumeData();
@@ -554,14 +560,32 @@ void CurlDownloadTask::checkpoint() {
         return;
     }
     checkpointed_ = file_->bytesOnDisk();
-    std::function<void(const ResumeData&)> handler;
     {
+        // A busy main thread would otherwise work through a queue of stale
+        // records while the disk moves on: one delivery at a time is on its way,
+        // and it hands over the newest record when it runs.
         std::lock_guard lock(mutex_);
-        handler = checkpointHandler_;
+        if (!checkpointHandler_) {
+            return;
+        }
+        const bool onItsWay = newestCheckpoint_.has_value();
+        newestCheckpoint_ = std::move(*data);
+        if (onItsWay) {
+            return;
+        }
     }
-    if (handler) {
-        mainAsync([handler = std::move(handler), data = std::move(*data)] { handler(data); });
-    }
+    mainAsync([self = std::static_pointer_cast<CurlDownloadTask>(shared_from_this())] {
+        std::function<void(const ResumeData&)> handler;
+        std::optional<ResumeData> newest;
+        {
+            std::lock_guard lock(self->mutex_);
+            handler = self->checkpointHandler_;
+            newest.swap(self->newestCheckpoint_);
+        }
+        if (handler && newest) {
+            handler(*newest);
+        }
+    });
 }
 
 std::optional<ResumeData> CurlDownloadTask::currentResumeData() const {
@@ -611,6 +635,9 @@ void CurlDownloadTask::tick(CurlWorker& worker, Clock::time_point now) {
 
 void CurlDownloadTask::reportProgress(Clock::time_point now) {
     progressPending_ = false;
+    // Also when nothing is reported: the next look is due an interval later, not
+    // with every piece of the body (a busy worker when the size is unknown).
+    nextProgress_ = now + progressInterval;
     if (!expectedSize_ || *expectedSize_ == 0) {
         return;
     }
@@ -620,7 +647,6 @@ void CurlDownloadTask::reportProgress(Clock::time_point now) {
         return;
     }
     lastFraction_ = fraction;
-    nextProgress_ = now + progressInterval;
     std::function<void(double)> handler;
     {
         std::lock_guard lock(mutex_);

@@ -80,6 +80,8 @@ private:
     std::function<void(double)> progressHandler_;
     std::function<void(const DownloadOutcome&)> completionHandler_;
     std::function<void(const ResumeData&)> checkpointHandler_;
+    // The checkpoint waiting for the main thread, when one is on its way there.
+    std::optional<ResumeData> newestCheckpoint_;
     std::atomic<int> status_ = 0;
     std::atomic<bool> completed_ = false;
 
