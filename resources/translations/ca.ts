@@ -69,95 +69,103 @@
     </message>
     <message>
         <source>Tavo Installer</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo Installer</translation>
     </message>
     <message>
         <source>Empower Your PDFs with the Ultimate AI PDF Editor.</source>
-        <translation type="unfinished"></translation>
+        <translation>Porta els teus PDF més lluny amb l'editor de PDF amb IA definitiu.</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instal·lar</translation>
     </message>
     <message>
         <source>Downloading…</source>
-        <translation type="unfinished"></translation>
+        <translation>S'està baixant…</translation>
     </message>
     <message>
         <source>Installing…</source>
-        <translation type="unfinished"></translation>
+        <translation>S'està instal·lant…</translation>
     </message>
     <message>
         <source>Installation Succeeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Instal·lació completada</translation>
     </message>
     <message>
         <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo s'ha instal·lat correctament i l'instal·lador es tancarà automàticament d'aquí a %d segons.</translation>
     </message>
     <message>
         <source>Get Started</source>
-        <translation type="unfinished"></translation>
+        <translation>Començar</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Avís</translation>
     </message>
     <message>
         <source>Tavo is currently in progress. Please exit and click &quot;%@&quot; to retry.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo s'està executant. Tanca'l i fes clic a «%@» per tornar-ho a provar.</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuar</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortir</translation>
     </message>
     <message>
         <source>Install Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error d'instal·lació</translation>
     </message>
     <message>
         <source>An error occurred during installation. Please try reinstalling to fix this problem.</source>
-        <translation type="unfinished"></translation>
+        <translation>S'ha produït un error durant la instal·lació. Torna a instal·lar Tavo per solucionar el problema.</translation>
     </message>
     <message>
         <source>Click here for additional help.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fes clic aquí per obtenir més ajuda.</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Tornar-ho a provar</translation>
     </message>
     <message>
         <source>License Agreement</source>
-        <translation type="unfinished"></translation>
+        <translation>Acord de llicència</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Política de privadesa</translation>
     </message>
     <message>
         <source>By clicking install, you accept our %@ and %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>En fer clic a Instal·lar, acceptes el nostre %@ i la nostra %@.</translation>
     </message>
     <message>
         <source>Set Channel Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>Definir l'identificador del canal</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>D'acord</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel·lar</translation>
     </message>
     <message>
         <source>Invalid Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>Identificador no vàlid</translation>
+    </message>
+    <message>
+        <source>Tavo is still installing. Are you sure you want to exit?</source>
+        <translation>Tavo encara s'està instal·lant. Segur que vols sortir?</translation>
+    </message>
+    <message>
+        <source>Continue Installing</source>
+        <translation>Continuar la instal·lació</translation>
     </message>
 </context>
 </TS>

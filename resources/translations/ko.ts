@@ -69,95 +69,103 @@
     </message>
     <message>
         <source>Tavo Installer</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo Installer</translation>
     </message>
     <message>
         <source>Empower Your PDFs with the Ultimate AI PDF Editor.</source>
-        <translation type="unfinished"></translation>
+        <translation>최고의 AI PDF 편집기로 PDF 활용도를 높이세요.</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>설치</translation>
     </message>
     <message>
         <source>Downloading…</source>
-        <translation type="unfinished"></translation>
+        <translation>다운로드 중…</translation>
     </message>
     <message>
         <source>Installing…</source>
-        <translation type="unfinished"></translation>
+        <translation>설치 중…</translation>
     </message>
     <message>
         <source>Installation Succeeded</source>
-        <translation type="unfinished"></translation>
+        <translation>설치 완료</translation>
     </message>
     <message>
         <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo가 설치되었습니다. 설치 프로그램이 %d초 후에 자동으로 종료됩니다.</translation>
     </message>
     <message>
         <source>Get Started</source>
-        <translation type="unfinished"></translation>
+        <translation>시작하기</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>경고</translation>
     </message>
     <message>
         <source>Tavo is currently in progress. Please exit and click &quot;%@&quot; to retry.</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 Tavo가 실행 중입니다. Tavo를 종료한 후 '%@'을 클릭하여 다시 시도하세요.</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>계속</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>종료</translation>
     </message>
     <message>
         <source>Install Error</source>
-        <translation type="unfinished"></translation>
+        <translation>설치 오류</translation>
     </message>
     <message>
         <source>An error occurred during installation. Please try reinstalling to fix this problem.</source>
-        <translation type="unfinished"></translation>
+        <translation>설치 중 오류가 발생했습니다. 이 문제를 해결하려면 Tavo를 다시 설치해 보세요.</translation>
     </message>
     <message>
         <source>Click here for additional help.</source>
-        <translation type="unfinished"></translation>
+        <translation>추가 도움말을 보려면 여기를 클릭하세요.</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>다시 시도</translation>
     </message>
     <message>
         <source>License Agreement</source>
-        <translation type="unfinished"></translation>
+        <translation>사용권 계약</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>개인정보 처리방침</translation>
     </message>
     <message>
         <source>By clicking install, you accept our %@ and %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>'설치'를 클릭하면 %@ 및 %@에 동의하게 됩니다.</translation>
     </message>
     <message>
         <source>Set Channel Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>채널 ID 설정</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>확인</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Invalid Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>잘못된 ID</translation>
+    </message>
+    <message>
+        <source>Tavo is still installing. Are you sure you want to exit?</source>
+        <translation>Tavo를 아직 설치하는 중입니다. 종료하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Continue Installing</source>
+        <translation>계속 설치</translation>
     </message>
 </context>
 </TS>

@@ -69,95 +69,103 @@
     </message>
     <message>
         <source>Tavo Installer</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo Installer</translation>
     </message>
     <message>
         <source>Empower Your PDFs with the Ultimate AI PDF Editor.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dă o nouă dimensiune PDF-urilor tale cu cel mai bun editor PDF cu AI.</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalează</translation>
     </message>
     <message>
         <source>Downloading…</source>
-        <translation type="unfinished"></translation>
+        <translation>Se descarcă…</translation>
     </message>
     <message>
         <source>Installing…</source>
-        <translation type="unfinished"></translation>
+        <translation>Se instalează…</translation>
     </message>
     <message>
         <source>Installation Succeeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalare reușită</translation>
     </message>
     <message>
         <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo a fost instalat cu succes, iar programul de instalare se va închide automat în %d secunde.</translation>
     </message>
     <message>
         <source>Get Started</source>
-        <translation type="unfinished"></translation>
+        <translation>Începe</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Avertisment</translation>
     </message>
     <message>
         <source>Tavo is currently in progress. Please exit and click &quot;%@&quot; to retry.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo rulează în prezent. Închide Tavo și fă clic pe „%@” pentru a încerca din nou.</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuă</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Ieși</translation>
     </message>
     <message>
         <source>Install Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Eroare de instalare</translation>
     </message>
     <message>
         <source>An error occurred during installation. Please try reinstalling to fix this problem.</source>
-        <translation type="unfinished"></translation>
+        <translation>A apărut o eroare în timpul instalării. Încearcă să reinstalezi Tavo pentru a remedia problema.</translation>
     </message>
     <message>
         <source>Click here for additional help.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fă clic aici pentru ajutor suplimentar.</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Reîncearcă</translation>
     </message>
     <message>
         <source>License Agreement</source>
-        <translation type="unfinished"></translation>
+        <translation>Acordul de licență</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Politica de confidențialitate</translation>
     </message>
     <message>
         <source>By clicking install, you accept our %@ and %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>Făcând clic pe Instalează, accepți %@ și %@.</translation>
     </message>
     <message>
         <source>Set Channel Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>Setează identificatorul canalului</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Anulează</translation>
     </message>
     <message>
         <source>Invalid Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>Identificator nevalid</translation>
+    </message>
+    <message>
+        <source>Tavo is still installing. Are you sure you want to exit?</source>
+        <translation>Tavo încă se instalează. Sigur vrei să ieși?</translation>
+    </message>
+    <message>
+        <source>Continue Installing</source>
+        <translation>Continuă instalarea</translation>
     </message>
 </context>
 </TS>

@@ -69,95 +69,103 @@
     </message>
     <message>
         <source>Tavo Installer</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo Installer</translation>
     </message>
     <message>
         <source>Empower Your PDFs with the Ultimate AI PDF Editor.</source>
-        <translation type="unfinished"></translation>
+        <translation>Раскройте возможности своих PDF с лучшим PDF-редактором на базе ИИ.</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Установить</translation>
     </message>
     <message>
         <source>Downloading…</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка…</translation>
     </message>
     <message>
         <source>Installing…</source>
-        <translation type="unfinished"></translation>
+        <translation>Установка…</translation>
     </message>
     <message>
         <source>Installation Succeeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Установка завершена</translation>
     </message>
     <message>
         <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo успешно установлен. Установщик закроется автоматически через %d с.</translation>
     </message>
     <message>
         <source>Get Started</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Внимание</translation>
     </message>
     <message>
         <source>Tavo is currently in progress. Please exit and click &quot;%@&quot; to retry.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo сейчас запущен. Закройте Tavo и нажмите «%@», чтобы повторить попытку.</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Продолжить</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Выйти</translation>
     </message>
     <message>
         <source>Install Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка установки</translation>
     </message>
     <message>
         <source>An error occurred during installation. Please try reinstalling to fix this problem.</source>
-        <translation type="unfinished"></translation>
+        <translation>Во время установки произошла ошибка. Чтобы устранить проблему, попробуйте переустановить Tavo.</translation>
     </message>
     <message>
         <source>Click here for additional help.</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажмите здесь, чтобы получить дополнительную помощь.</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторить</translation>
     </message>
     <message>
         <source>License Agreement</source>
-        <translation type="unfinished"></translation>
+        <translation>Лицензионное соглашение</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Политика конфиденциальности</translation>
     </message>
     <message>
         <source>By clicking install, you accept our %@ and %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажимая «Установить», вы соглашаетесь с документами «%@» и «%@».</translation>
     </message>
     <message>
         <source>Set Channel Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>Задать идентификатор канала</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Invalid Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый идентификатор</translation>
+    </message>
+    <message>
+        <source>Tavo is still installing. Are you sure you want to exit?</source>
+        <translation>Установка Tavo ещё не завершена. Вы действительно хотите выйти?</translation>
+    </message>
+    <message>
+        <source>Continue Installing</source>
+        <translation>Продолжить установку</translation>
     </message>
 </context>
 </TS>

@@ -69,95 +69,103 @@
     </message>
     <message>
         <source>Tavo Installer</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo Installer</translation>
     </message>
     <message>
         <source>Empower Your PDFs with the Ultimate AI PDF Editor.</source>
-        <translation type="unfinished"></translation>
+        <translation>Posuňte svoje PDF na novú úroveň s najlepším editorom PDF s umelou inteligenciou.</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Inštalovať</translation>
     </message>
     <message>
         <source>Downloading…</source>
-        <translation type="unfinished"></translation>
+        <translation>Sťahovanie…</translation>
     </message>
     <message>
         <source>Installing…</source>
-        <translation type="unfinished"></translation>
+        <translation>Inštalácia…</translation>
     </message>
     <message>
         <source>Installation Succeeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Inštalácia bola úspešná</translation>
     </message>
     <message>
         <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo bolo úspešne nainštalované. Inštalátor sa automaticky ukončí o %d s.</translation>
     </message>
     <message>
         <source>Get Started</source>
-        <translation type="unfinished"></translation>
+        <translation>Začať</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Upozornenie</translation>
     </message>
     <message>
         <source>Tavo is currently in progress. Please exit and click &quot;%@&quot; to retry.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavo je práve spustené. Ukončite Tavo a kliknutím na „%@“ to skúste znova.</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Pokračovať</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Ukončiť</translation>
     </message>
     <message>
         <source>Install Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba inštalácie</translation>
     </message>
     <message>
         <source>An error occurred during installation. Please try reinstalling to fix this problem.</source>
-        <translation type="unfinished"></translation>
+        <translation>Počas inštalácie sa vyskytla chyba. Skúste problém vyriešiť opätovnou inštaláciou Tavo.</translation>
     </message>
     <message>
         <source>Click here for additional help.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kliknite sem a získajte ďalšiu pomoc.</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Skúsiť znova</translation>
     </message>
     <message>
         <source>License Agreement</source>
-        <translation type="unfinished"></translation>
+        <translation>Licenčné podmienky</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Zásady ochrany osobných údajov</translation>
     </message>
     <message>
         <source>By clicking install, you accept our %@ and %@.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kliknutím na Inštalovať prijímate naše %@ a %@.</translation>
     </message>
     <message>
         <source>Set Channel Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>Nastaviť identifikátor kanála</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Zrušiť</translation>
     </message>
     <message>
         <source>Invalid Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>Neplatný identifikátor</translation>
+    </message>
+    <message>
+        <source>Tavo is still installing. Are you sure you want to exit?</source>
+        <translation>Tavo sa stále inštaluje. Naozaj chcete inštalátor ukončiť?</translation>
+    </message>
+    <message>
+        <source>Continue Installing</source>
+        <translation>Pokračovať v inštalácii</translation>
     </message>
 </context>
 </TS>
