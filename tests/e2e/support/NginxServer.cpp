@@ -1,5 +1,6 @@
 #include "e2e/support/NginxServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <fstream>
@@ -62,7 +63,16 @@ NginxServer::NginxServer(const TestAuthority& authority, std::filesystem::path f
     : folder_(std::move(folder)), options_(std::move(options)) {
     std::filesystem::create_directories(folder_ / "temp");
     const auto certificate = authority.issueServerCertificate("nginx");
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // Another server on a fixed port would answer in nginx's place.
+    for (const auto port : options_.ports) {
+        if (accepts(port)) {
+            throw std::runtime_error("port " + std::to_string(port) +
+                                     " of 127.0.0.1 is taken by another program");
+        }
+    }
+    // Fixed ports are taken or not: trying again changes nothing.
+    const int attempts = options_.ports.empty() ? 5 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         if (tryStart(certificate)) {
             return;
         }
@@ -75,7 +85,9 @@ NginxServer::~NginxServer() {
 }
 
 bool NginxServer::tryStart(const TestAuthority::Issued& certificate) {
-    port_ = freePort();
+    const auto ports =
+        options_.ports.empty() ? std::vector<std::uint16_t>{freePort()} : options_.ports;
+    port_ = ports.front();
     const auto in = [this](const char* name) {
         return (folder_ / name).string();
     };
@@ -94,13 +106,18 @@ bool NginxServer::tryStart(const TestAuthority::Issued& certificate) {
            << "  uwsgi_temp_path " << in("temp/uwsgi") << ";\n"
            << "  scgi_temp_path " << in("temp/scgi") << ";\n"
            << "  sendfile on;\n"
-           << "  server {\n"
-           << "    listen 127.0.0.1:" << port_ << " ssl;\n"
-           << "    ssl_certificate " << certificate.certificate.string() << ";\n"
+           << "  server {\n";
+    for (const auto port : ports) {
+        config << "    listen 127.0.0.1:" << port << " ssl;\n";
+    }
+    config << "    ssl_certificate " << certificate.certificate.string() << ";\n"
            << "    ssl_certificate_key " << certificate.key.string() << ";\n"
            << "    root " << options_.documentRoot.string() << ";\n";
     if (options_.bytesPerSecond > 0) {
         config << "    limit_rate " << options_.bytesPerSecond << ";\n";
+    }
+    if (options_.answerStatus != 0) {
+        config << "    location / { return " << options_.answerStatus << "; }\n";
     }
     config << "  }\n}\n";
     std::ofstream(folder_ / "nginx.conf") << config.str();
@@ -117,7 +134,7 @@ bool NginxServer::tryStart(const TestAuthority::Issued& certificate) {
         throw std::runtime_error("cannot run " + std::string(nginxProgram));
     }
     for (int i = 0; i < 500; ++i) {
-        if (accepts(port_)) {
+        if (std::ranges::all_of(ports, accepts)) {
             return true;
         }
         if (process_.state() == QProcess::NotRunning) {

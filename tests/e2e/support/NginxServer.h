@@ -11,8 +11,8 @@
 
 namespace e2e {
 
-// The real nginx, serving a folder over HTTPS on 127.0.0.1 with a free port, as
-// a child process with its configuration, logs and temporary files in a folder of
+// The real nginx, serving a folder over HTTPS on 127.0.0.1 with a free port (or
+// fixed ones), as a child process with its configuration, logs and temporary files in a folder of
 // its own. It runs as one process (no master, no workers switching users) and
 // dies with the process that started it.
 class NginxServer {
@@ -21,6 +21,11 @@ public:
         std::filesystem::path documentRoot;
         // Per response; 0 sends as fast as the client takes it.
         std::size_t bytesPerSecond = 0;
+        // Ports to listen on, for programs whose server addresses are built in;
+        // the first is port(). A free port when empty.
+        std::vector<std::uint16_t> ports;
+        // When set, every request is answered with this status and no file.
+        int answerStatus = 0;
     };
 
     // One served request, from the access log.

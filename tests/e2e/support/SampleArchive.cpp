@@ -2,6 +2,7 @@
 
 #include "e2e/support/RunProgram.h"
 
+#include <QByteArray>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -55,6 +56,19 @@ SigningKey SigningKey::make(const fs::path& folder) {
     mustSucceed(result, "tavo-codesign keygen");
     key.publicKey = result.out.substr(0, result.out.find('\n'));
     return key;
+}
+
+SigningKey SigningKey::load(const fs::path& privateKey) {
+    const auto result = runProgram(
+        "/usr/bin/openssl", {"pkey", "-in", privateKey.string(), "-pubout", "-outform", "DER"});
+    mustSucceed(result, "openssl pkey");
+    // The DER form ends with the raw 32-byte key, which is what the public key
+    // setting holds in base64.
+    if (result.out.size() < 32) {
+        throw std::runtime_error("no Ed25519 public key in " + privateKey.string());
+    }
+    const auto raw = QByteArray::fromStdString(result.out.substr(result.out.size() - 32));
+    return SigningKey{privateKey, raw.toBase64().toStdString()};
 }
 
 SampleArchive::SampleArchive(fs::path folder, Options options) : folder_(std::move(folder)) {

@@ -17,6 +17,8 @@ struct SigningKey {
 
     // Writes a new key into folder. Throws when tavo-codesign fails.
     static SigningKey make(const std::filesystem::path& folder);
+    // An existing Ed25519 private key (PEM). Throws when openssl cannot read it.
+    static SigningKey load(const std::filesystem::path& privateKey);
 };
 
 // A sample Tavo.app inside a folder "Tavo Installer", as the maker's disk image

@@ -5,11 +5,21 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 TestDistribution::TestDistribution(fs::path folder, std::size_t bytesPerSecond)
+    : TestDistribution(std::move(folder), [bytesPerSecond] {
+          Options options;
+          options.bytesPerSecond = bytesPerSecond;
+          return options;
+      }()) {}
+
+TestDistribution::TestDistribution(fs::path folder, Options options)
     : folder_(std::move(folder)), authority_(folder_ / "authority"),
-      key_(SigningKey::make(folder_ / "key")) {
+      key_(options.signingKey.empty() ? SigningKey::make(folder_ / "key")
+                                      : SigningKey::load(options.signingKey)) {
     fs::create_directories(folder_ / "www");
-    server_ = std::make_unique<NginxServer>(authority_, folder_ / "nginx",
-                                            NginxServer::Options{folder_ / "www", bytesPerSecond});
+    server_ = std::make_unique<NginxServer>(
+        authority_, folder_ / "nginx",
+        NginxServer::Options{folder_ / "www", options.bytesPerSecond, std::move(options.ports),
+                             options.answerStatus});
 }
 
 fs::path TestDistribution::archive() const {

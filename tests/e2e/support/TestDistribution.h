@@ -18,9 +18,22 @@ class TestDistribution {
 public:
     static constexpr const char* downloadPath = "/tavo/basic/mac/intel/tavo-mac-full.dmg";
 
-    // Everything lives under folder. bytesPerSecond slows every response down
-    // (0: as fast as it goes). Throws when a part cannot be set up.
+    struct Options {
+        // Slows every response down; 0: as fast as it goes.
+        std::size_t bytesPerSecond = 0;
+        // Fixed ports of the server, for programs whose download hosts are
+        // built in; a free one when empty.
+        std::vector<std::uint16_t> ports;
+        // An existing private key to sign with (a build's own test key); a new
+        // key when empty.
+        std::filesystem::path signingKey;
+        // When set, the server answers every request with this status.
+        int answerStatus = 0;
+    };
+
+    // Everything lives under folder. Throws when a part cannot be set up.
     explicit TestDistribution(std::filesystem::path folder, std::size_t bytesPerSecond = 0);
+    TestDistribution(std::filesystem::path folder, Options options);
 
     const SigningKey& key() const { return key_; }
     const TestAuthority& authority() const { return authority_; }

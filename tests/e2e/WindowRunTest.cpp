@@ -1,0 +1,397 @@
+// The installer as a person uses it: the real program from its bundle on a
+// virtual X display, keys pressed through the X test extension, the archive of
+// a signed sample Tavo.app from nginx over HTTPS on the download hosts built
+// into test builds, and the analytics collector on the built-in origin.
+
+#include "e2e/support/AnalyticsCollector.h"
+#include "e2e/support/DesktopInput.h"
+#include "e2e/support/InstallerAppRun.h"
+#include "e2e/support/RunProgram.h"
+#include "e2e/support/SessionUser.h"
+#include "e2e/support/TestDistribution.h"
+#include "e2e/support/VirtualDisplay.h"
+#include "support/TestFolders.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/xattr.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using e2e::AnalyticsCollector;
+using e2e::InstallerAppRun;
+using e2e::TestDistribution;
+
+const char* const windowTitle = "Tavo Installer";
+// The download hosts of test builds: localhost:18443 and 127.0.0.1:18444.
+const std::vector<std::uint16_t> downloadPorts{18443, 18444};
+const std::string closingLine = std::string(56, '=');
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::optional<std::string> channelAttribute(const fs::path& path) {
+    char value[256];
+    const auto size = getxattr(path.c_str(), "user.com.oxmora.tavo.channel", value, sizeof value);
+    if (size < 0) {
+        return std::nullopt;
+    }
+    return std::string(value, static_cast<std::size_t>(size));
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t found = 0;
+    for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) {
+        ++found;
+    }
+    return found;
+}
+
+// The analytics events the program logged, in the order it sent them.
+std::vector<std::string> loggedEvents(const std::string& log) {
+    std::vector<std::string> names;
+    const std::string marker = "Event: \"";
+    for (size_t at = 0; (at = log.find(marker, at)) != std::string::npos;) {
+        at += marker.size();
+        names.push_back(log.substr(at, log.find('"', at) - at));
+    }
+    return names;
+}
+
+// Why a run might write to the system Applications folder of the build, which
+// belongs to the machine and not to the tests; none when it cannot.
+std::optional<std::string> systemApplicationsAtRisk() {
+    const fs::path folder = TAVO_SYSTEM_APPLICATIONS_DIR;
+    if (e2e::SessionUser::isOther()) {
+        // The programs run as "nobody", who may write to a folder of root's
+        // only when everybody may.
+        std::error_code error;
+        const auto status = fs::status(fs::exists(folder) ? folder : folder.parent_path(), error);
+        if (!error && (status.permissions() & fs::perms::others_write) != fs::perms::none) {
+            return folder.string() + " (or the folder it would be made in) is writable by all";
+        }
+        return std::nullopt;
+    }
+    const auto target = fs::exists(folder) ? folder : folder.parent_path();
+    if (access(target.c_str(), W_OK) == 0) {
+        return "this user may write to " + target.string();
+    }
+    return std::nullopt;
+}
+
+TestDistribution::Options atRate(std::size_t bytesPerSecond) {
+    TestDistribution::Options options;
+    options.bytesPerSecond = bytesPerSecond;
+    return options;
+}
+
+e2e::SampleArchive::Options withPayload(std::size_t bytes) {
+    e2e::SampleArchive::Options options;
+    options.payloadBytes = bytes;
+    return options;
+}
+
+} // namespace
+
+class WindowRun : public testing::Test {
+protected:
+    static void SetUpTestSuite() { display = std::make_unique<e2e::VirtualDisplay>(); }
+    static void TearDownTestSuite() { display.reset(); }
+
+    void SetUp() override {
+        if (const auto risk = systemApplicationsAtRisk()) {
+            GTEST_SKIP() << "the installer could write to the system Applications folder: "
+                         << *risk;
+        }
+        const auto port = AnalyticsCollector::loopbackPort(TAVO_GA_ORIGIN);
+        if (!port || std::string(TAVO_EXTRA_CA_FILE).empty()) {
+            GTEST_SKIP() << "this build does not talk to loopback servers";
+        }
+        if (std::string(TAVO_TEST_SIGNING_KEY).empty()) {
+            GTEST_SKIP() << "this build accepts no application the tests can sign";
+        }
+        systemApplicationsExisted = fs::exists(TAVO_SYSTEM_APPLICATIONS_DIR);
+        collector = std::make_unique<AnalyticsCollector>(*port);
+        root = testing_support::makeTemporaryFolder("window-run");
+        run = std::make_unique<InstallerAppRun>(TAVO_INSTALLER_EXECUTABLE, root / "home",
+                                                display->name());
+        input = std::make_unique<e2e::DesktopInput>(display->name());
+    }
+
+    void TearDown() override {
+        run.reset();
+        if (!systemApplicationsExisted) {
+            EXPECT_FALSE(fs::exists(TAVO_SYSTEM_APPLICATIONS_DIR))
+                << "a run made the system Applications folder";
+        }
+    }
+
+    // nginx on the download hosts with the archive of a sample application
+    // signed with the build's test key (unless a test signs it itself), and the
+    // program trusting both servers.
+    void serve(TestDistribution::Options options, const e2e::SampleArchive::Options& sample = {},
+               const std::function<void(const e2e::SampleArchive&)>& prepare = {}) {
+        options.ports = downloadPorts;
+        options.signingKey = TAVO_TEST_SIGNING_KEY;
+        distribution = std::make_unique<TestDistribution>(root / "distribution", options);
+        if (options.answerStatus == 0) {
+            auto app = distribution->makeSample(sample, !prepare);
+            if (prepare) {
+                prepare(app);
+                app.sign(distribution->key());
+            }
+            distribution->publish(app);
+            archiveSize = fs::file_size(distribution->archive());
+        }
+        fs::create_directories(fs::path(TAVO_EXTRA_CA_FILE).parent_path());
+        std::ofstream(TAVO_EXTRA_CA_FILE, std::ios::trunc)
+            << readFile(distribution->authority().caFile()) << readFile(collector->caFile());
+    }
+
+    // Starts the program and waits for its window.
+    std::string launch() {
+        const auto before = run->log().size();
+        EXPECT_TRUE(run->start());
+        auto window = input->waitForWindow(windowTitle, 20s);
+        EXPECT_TRUE(window) << run->output();
+        // Up and painted once the launch is through and the event loop has run.
+        EXPECT_TRUE(run->waitForLog("Event: \"open\"", before)) << run->log();
+        std::this_thread::sleep_for(500ms);
+        return window.value_or("");
+    }
+
+    // "Install" is the window's default button.
+    void clickInstall(const std::string& window) {
+        ASSERT_TRUE(input->pressKey(window, "Return"));
+        ASSERT_TRUE(collector->waitFor("click_install_button", {}, 10s))
+            << "the key did not reach the button\n"
+            << run->log();
+    }
+
+    void screenshot(const std::string& name) {
+        EXPECT_TRUE(display->screenshot(fs::path(TAVO_SCREENSHOT_DIR) / (name + ".png")));
+    }
+
+    fs::path installedApp() const { return run->userApplications() / "Tavo.app"; }
+
+    bool verifies(const fs::path& app) const {
+        return e2e::runProgram(TAVO_CODESIGN_PROGRAM, {"verify", "--public-key",
+                                                       distribution->key().publicKey, app.string()})
+                   .exitCode == 0;
+    }
+
+    static inline std::unique_ptr<e2e::VirtualDisplay> display;
+    bool systemApplicationsExisted = false;
+    fs::path root;
+    std::unique_ptr<AnalyticsCollector> collector;
+    std::unique_ptr<TestDistribution> distribution;
+    std::uintmax_t archiveSize = 0;
+    std::unique_ptr<InstallerAppRun> run;
+    std::unique_ptr<e2e::DesktopInput> input;
+};
+
+TEST_F(WindowRun, InstallDownloadsInstallsLaunchesAndQuitsAfterTheCountdown) {
+    // Slow enough that the progress can be seen, big enough that unpacking and
+    // checking the application take a moment.
+    serve(atRate(16 * 1024 * 1024), withPayload(24 * 1024 * 1024));
+    const auto window = launch();
+    screenshot("ready");
+
+    clickInstall(window);
+    std::this_thread::sleep_for(700ms);
+    screenshot("downloading");
+    // The archive takes its name once it is complete: unpacking starts then.
+    for (int i = 0; i < 400 && !fs::exists(run->workingDirectory() / "tavo-mac-full.dmg"); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    screenshot("installing");
+    ASSERT_TRUE(collector->waitFor("start", {{"type", "auto"}}, 30s)) << run->log();
+    std::this_thread::sleep_for(1500ms);
+    screenshot("counting-down");
+
+    // The countdown ends the program by itself.
+    EXPECT_EQ(run->finish(20s), 0) << run->output() << run->log();
+
+    EXPECT_TRUE(verifies(installedApp()));
+    EXPECT_EQ(channelAttribute(installedApp()), "9100000000");
+    EXPECT_EQ(readFile(run->launchMarker()),
+              (installedApp() / "Contents/MacOS/Tavo").string() + "\n");
+
+    const std::vector<std::string> expected{"open", "click_install_button", "install", "start"};
+    EXPECT_EQ(collector->names(), expected);
+    const auto log = run->log();
+    EXPECT_EQ(loggedEvents(log), expected) << log;
+    for (const auto& event : collector->events()) {
+        EXPECT_EQ(event.params["sub_id"], "9100000000") << event.name;
+        if (event.name == "install") {
+            EXPECT_EQ(event.params["result"], "succeed");
+        }
+        if (event.name == "start") {
+            EXPECT_EQ(event.params["result"], "succeed");
+        }
+    }
+
+    // The run's log: the machine's summary first, the closing line last.
+    const auto firstLine = log.substr(0, log.find('\n'));
+    EXPECT_NE(firstLine.find("\U0001F4A0 [AppDelegate:"), std::string::npos) << log;
+    EXPECT_NE(log.find("Bundle ID     : com.oxmora.tavo.installer\n"), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("] " + closingLine + "\n")) << log;
+    EXPECT_EQ(count(log, closingLine), 1u) << log;
+}
+
+TEST_F(WindowRun, QuittingDuringTheDownloadKeepsWhatArrivedAndTheNextRunResumes) {
+    serve(atRate(1024 * 1024), withPayload(2 * 1024 * 1024));
+    auto window = launch();
+    clickInstall(window);
+    ASSERT_TRUE(run->waitForLog("[1 times] https://localhost:18443/")) << run->log();
+    std::this_thread::sleep_for(800ms);
+
+    // A quit request during the download asks first; "Exit" is its Escape key.
+    run->sendSignal(SIGTERM);
+    std::this_thread::sleep_for(700ms);
+    screenshot("quit-confirmation");
+    ASSERT_TRUE(run->isRunning()) << "quit without asking\n" << run->log();
+    ASSERT_TRUE(input->pressKey(window, "Escape"));
+    ASSERT_EQ(run->finish(15s), 0) << run->output() << run->log();
+
+    const auto partial = run->workingDirectory() / "tavo-mac-full.dmg.partial";
+    ASSERT_TRUE(fs::exists(run->workingDirectory() / ".resumeData")) << run->log();
+    ASSERT_TRUE(fs::exists(partial));
+    const auto kept = fs::file_size(partial);
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, archiveSize);
+    const std::vector<std::string> firstRun{"open", "click_install_button", "quit", "install"};
+    EXPECT_EQ(loggedEvents(run->log()), firstRun) << run->log();
+    ASSERT_TRUE(collector->waitFor("install", {{"result", "fail"}}, 5s));
+    EXPECT_FALSE(fs::exists(installedApp()));
+
+    // The next run asks only for the rest.
+    window = launch();
+    clickInstall(window);
+    ASSERT_TRUE(collector->waitFor("install", {{"result", "succeed"}}, 30s)) << run->log();
+    EXPECT_EQ(run->finish(20s), 0) << run->output() << run->log();
+
+    const auto requests = distribution->server().requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].range, "");
+    EXPECT_GE(requests[0].bodyBytes, kept);
+    EXPECT_EQ(requests[1].range, "bytes=" + std::to_string(kept) + "-");
+    EXPECT_EQ(requests[1].status, 206);
+    EXPECT_EQ(requests[1].bodyBytes, archiveSize - kept);
+    EXPECT_TRUE(verifies(installedApp()));
+    EXPECT_FALSE(fs::exists(run->workingDirectory() / ".resumeData"));
+}
+
+TEST_F(WindowRun, DownloadsThatKeepFailingEndInTheErrorDialog) {
+    TestDistribution::Options failing;
+    failing.answerStatus = 500;
+    serve(failing);
+    const auto window = launch();
+    clickInstall(window);
+    // The first attempt and four automatic retries, 0 + 1 + 2 + 3 s apart.
+    ASSERT_TRUE(run->waitForLog("[download] [5 times] Failed to download Tavo", 0, 30s))
+        << run->log();
+    std::this_thread::sleep_for(800ms);
+    screenshot("error");
+    EXPECT_EQ(distribution->server().requests().size(), 5u);
+    EXPECT_TRUE(run->isRunning());
+
+    // "Exit" is the dialog's Escape key; the program ends at once.
+    ASSERT_TRUE(input->pressKey(window, "Escape"));
+    EXPECT_EQ(run->finish(15s), 0) << run->output() << run->log();
+
+    const auto log = run->log();
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        EXPECT_EQ(count(log, "[download] [" + std::to_string(attempt) + " times]"), 1u) << log;
+    }
+    EXPECT_EQ(count(log, "[download] [6 times]"), 0u) << log;
+    const std::vector<std::string> expected{
+        "open",          "click_install_button", "install_error", "install_error", "install_error",
+        "install_error", "install_error",        "quit",          "install"};
+    EXPECT_EQ(loggedEvents(log), expected) << log;
+    ASSERT_TRUE(collector->waitFor("install", {{"result", "fail"}}, 5s));
+    for (const auto& event : collector->events()) {
+        if (event.name == "install_error") {
+            EXPECT_EQ(event.params["type"], "download");
+        }
+    }
+    EXPECT_FALSE(fs::exists(installedApp()));
+}
+
+TEST_F(WindowRun, ARunningCopyOfTavoHoldsTheMoveUntilContinue) {
+    serve({});
+    // An older copy in ~/Applications, running.
+    e2e::SampleArchive::Options olderCopy;
+    olderCopy.version = "0.9";
+    olderCopy.executable = "/usr/bin/sleep";
+    auto older = distribution->makeSample(olderCopy);
+    fs::create_directories(run->userApplications());
+    fs::copy(older.app(), installedApp(),
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    e2e::SessionUser::handOver(run->userApplications());
+    auto running = run->startBeside(installedApp() / "Contents/MacOS/Tavo", {"600"});
+    ASSERT_EQ(running->state(), QProcess::Running);
+
+    const auto window = launch();
+    clickInstall(window);
+    // The channel is recorded right before the move, which finds the copy running.
+    const auto unpacked = run->workingDirectory() / "Tavo Installer/Tavo.app";
+    for (int i = 0; i < 1000 && !channelAttribute(unpacked); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(channelAttribute(unpacked)) << run->log();
+    std::this_thread::sleep_for(1000ms);
+    screenshot("warning");
+    EXPECT_EQ(readFile(installedApp() / "Contents/Resources/version.txt"), "0.9\n");
+    EXPECT_FALSE(collector->waitFor("install", {}, 0ms));
+
+    // The user quits Tavo and goes on.
+    running->kill();
+    running->waitForFinished();
+    ASSERT_TRUE(input->pressKey(window, "Return"));
+    ASSERT_TRUE(collector->waitFor("install", {{"result", "succeed"}}, 15s)) << run->log();
+    EXPECT_EQ(run->finish(20s), 0) << run->output() << run->log();
+
+    EXPECT_EQ(readFile(installedApp() / "Contents/Resources/version.txt"), "1.0\n");
+    EXPECT_TRUE(verifies(installedApp()));
+    EXPECT_EQ(
+        readFile(run->home() / ".local/share/Trash/files/Tavo.app/Contents/Resources/version.txt"),
+        "0.9\n");
+}
+
+TEST_F(WindowRun, AFailedLaunchShowsTheFinishedLayoutAndGetStartedTriesAgain) {
+    // The application's executable cannot be run.
+    serve({}, {}, [](const e2e::SampleArchive& sample) {
+        fs::permissions(sample.app() / "Contents/MacOS/Tavo",
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read,
+                        fs::perm_options::replace);
+    });
+    const auto window = launch();
+    clickInstall(window);
+    ASSERT_TRUE(collector->waitFor("start", {{"type", "auto"}, {"result", "fail"}}, 30s))
+        << run->log();
+    std::this_thread::sleep_for(1500ms);
+    screenshot("finished");
+    EXPECT_TRUE(run->isRunning()) << "no countdown after a failed launch";
+
+    // "Get Started" is the default button now.
+    ASSERT_TRUE(input->pressKey(window, "Return"));
+    ASSERT_TRUE(collector->waitFor("start", {{"type", "manual"}, {"result", "fail"}}, 10s))
+        << run->log();
+    EXPECT_EQ(run->finish(20s), 0) << run->output() << run->log();
+
+    const std::vector<std::string> expected{"open", "click_install_button", "install", "start",
+                                            "start"};
+    EXPECT_EQ(loggedEvents(run->log()), expected) << run->log();
+    EXPECT_TRUE(verifies(installedApp()));
+    EXPECT_FALSE(fs::exists(run->launchMarker()));
+}
