@@ -176,6 +176,19 @@ protected:
             << run->log();
     }
 
+    // A click in the middle of the button. The content (560 × 400) fills the
+    // window below its menu bar; the button's top is 16 points under the
+    // slogan's one line, which starts 190 points down, and it is 32 high.
+    void clickInstallWithTheMouse(const std::string& window) {
+        const auto frame = input->geometry(window);
+        ASSERT_TRUE(frame);
+        const int contentTop = frame->height - 400;
+        ASSERT_TRUE(input->click(window, frame->width / 2, contentTop + 190 + 28 + 16 + 16));
+        ASSERT_TRUE(collector->waitFor("click_install_button", {}, 10s))
+            << "the click did not reach the button\n"
+            << run->log();
+    }
+
     void screenshot(const std::string& name) {
         EXPECT_TRUE(display->screenshot(fs::path(TAVO_SCREENSHOT_DIR) / (name + ".png")));
     }
@@ -198,14 +211,14 @@ protected:
     std::unique_ptr<e2e::DesktopInput> input;
 };
 
-TEST_F(WindowRun, InstallDownloadsInstallsLaunchesAndQuitsAfterTheCountdown) {
+TEST_F(WindowRun, ClickingInstallDownloadsInstallsLaunchesAndQuitsAfterTheCountdown) {
     // Slow enough that the progress can be seen, big enough that unpacking and
     // checking the application take a moment.
     serve(atRate(16 * 1024 * 1024), withPayload(24 * 1024 * 1024));
     const auto window = launch();
     screenshot("ready");
 
-    clickInstall(window);
+    clickInstallWithTheMouse(window);
     std::this_thread::sleep_for(700ms);
     screenshot("downloading");
     // The archive takes its name once it is complete: unpacking starts then.
