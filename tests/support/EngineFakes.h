@@ -8,11 +8,14 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <expected>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -74,6 +77,10 @@ public:
 class ScriptedDownloads final : public kit::DownloadClient {
 public:
     std::vector<std::shared_ptr<ScriptedTask>> tasks;
+    // When each task was asked for, in the same order.
+    std::vector<std::chrono::steady_clock::time_point> startedAt;
+
+    ScriptedTask& last() { return *tasks.back(); }
 
     std::shared_ptr<kit::DownloadTask> download(const std::string& url,
                                                 const std::filesystem::path& destination) override {
@@ -81,6 +88,7 @@ public:
         task->url = url;
         task->destination = destination;
         tasks.push_back(task);
+        startedAt.push_back(std::chrono::steady_clock::now());
         return task;
     }
     std::shared_ptr<kit::DownloadTask> resume(const kit::ResumeData& data,
@@ -89,11 +97,14 @@ public:
         task->resumedFrom = data;
         task->destination = destination;
         tasks.push_back(task);
+        startedAt.push_back(std::chrono::steady_clock::now());
         return task;
     }
 };
 
 // Unpacking and moving as plain file operations, with outcomes the test picks.
+// Unpacking waits while the gate is closed, which holds the engine in its
+// installing state; a test that closes the gate opens it again before it ends.
 class FakeSteps final : public engine::Unarchiver,
                         public engine::AppVerifier,
                         public engine::AppMover,
@@ -106,15 +117,25 @@ public:
     std::filesystem::path applications;
     std::atomic<bool> unarchivedOffMainThread = false;
     std::vector<std::filesystem::path> launched;
+    bool launchSucceeds = true;
 
-    // Runs on the installation's background task as unpacking begins: a test
-    // can hold the engine in its installing state here.
-    std::function<void()> whileUnarchiving;
+    void closeGate() {
+        std::lock_guard lock(gateMutex_);
+        gateOpen_ = false;
+    }
+    void openGate() {
+        {
+            std::lock_guard lock(gateMutex_);
+            gateOpen_ = true;
+        }
+        gateOpened_.notify_all();
+    }
 
     bool unarchive(const InstallerLocations& where) override {
         unarchivedOffMainThread = QThread::currentThread() != qApp->thread();
-        if (whileUnarchiving) {
-            whileUnarchiving();
+        {
+            std::unique_lock lock(gateMutex_);
+            gateOpened_.wait(lock, [this] { return gateOpen_; });
         }
         std::filesystem::remove(where.archiveURL);
         if (!unarchiveSucceeds) {
@@ -136,6 +157,7 @@ public:
                               : moveOutcomes[std::min<size_t>(call, moveOutcomes.size() - 1)];
         if (kind == MoveOutcome::Kind::installed) {
             const auto target = applications / "Tavo.app";
+            std::filesystem::remove_all(target);
             std::filesystem::rename(app, target);
             return MoveOutcome{kind, target, {}};
         }
@@ -143,8 +165,13 @@ public:
     }
     bool launch(const std::filesystem::path& app) override {
         launched.push_back(app);
-        return true;
+        return launchSucceeds;
     }
+
+private:
+    std::mutex gateMutex_;
+    std::condition_variable gateOpened_;
+    bool gateOpen_ = true;
 };
 
 } // namespace testing_support

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
-#include <future>
 #include <gtest/gtest.h>
 
 using engine::Installer;
@@ -55,9 +54,7 @@ protected:
     }
 
     void TearDown() override {
-        if (release) {
-            release->set_value();
-        }
+        steps->openGate();
         runMainQueueUntil([this] { return !installing(); });
     }
 
@@ -78,10 +75,7 @@ protected:
     }
     // Unpacking begins and stays there until the test lets it go.
     void startInstalling() {
-        release.emplace();
-        steps->whileUnarchiving = [gate = release->get_future().share()] {
-            gate.wait();
-        };
+        steps->closeGate();
         installer->start(1);
         downloads->tasks.back()->succeed("archive");
         ASSERT_TRUE(runMainQueueUntil([this] { return installing(); }));
@@ -108,7 +102,6 @@ protected:
     std::shared_ptr<testing_support::FakeSteps> steps =
         std::make_shared<testing_support::FakeSteps>();
     std::shared_ptr<Installer> installer;
-    std::optional<std::promise<void>> release;
     int engineQuitRequests = 0;
     AppDelegate delegate;
     QWidget window;
@@ -215,8 +208,7 @@ TEST_F(QuitConfirmationTest, WhileInstallingExitAsksAgainUntilTheWorkIsDone) {
     EXPECT_EQ(delegate.dialog(), dialog);
     EXPECT_TRUE(installing());
 
-    release->set_value();
-    release.reset();
+    steps->openGate();
     ASSERT_TRUE(runMainQueueUntil([this] { return inState(Kind::installed); }));
     EXPECT_EQ(delegate.applicationShouldTerminate(), Reply::terminateNow);
 }
