@@ -40,6 +40,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -284,15 +285,19 @@ void ViewController::makeInitialLayout() {
                               bar.right() == progress.right(), bar.width() == 240,
                               bar.height() == 2 * progressBar().cornerRadius()});
 
-    // Never narrower than the widest downloading line, in this language.
-    const double widest = kit::boundingRect(localized(downloadingKey) + QStringLiteral(" 999%"),
-                                            progressLabel().font())
-                              .width();
+    // Never narrower than the widest downloading line, in this language, and
+    // never wider than 380: a translation wider than that wraps instead of
+    // making the two bounds contradict, which would leave the line unplaced.
+    const double widest =
+        std::min(std::ceil(kit::boundingRect(localized(downloadingKey) + QStringLiteral(" 999%"),
+                                             progressLabel().font())
+                               .width()),
+                 380.0);
     kit::LayoutItem& status = layout_.item(progressLabel());
     constrain(progressLabel(), {status.top() == bar.bottom() + 14,
                                 (status.bottom() == progress.bottom()) | priority(750),
                                 (status.centerX() == progress.centerX()) | priority(750),
-                                status.width() >= std::ceil(widest), status.width() <= 380});
+                                status.width() >= widest, status.width() <= 380});
 
     kit::LayoutItem& policy = layout_.item(policyLabel());
     constrain(policyLabel(),
