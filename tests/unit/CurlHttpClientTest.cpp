@@ -389,6 +389,10 @@ TEST_F(CurlDownload, WholeFileArrivesWithProgressAndReplacesAnEarlierOne) {
 }
 
 TEST_F(CurlDownload, CheckpointsLetAKilledDownloadContinueWhereTheDiskStops) {
+    // The usual stall limit: serving 13 MiB under the thread sanitizer on a busy
+    // machine pauses longer than the fixture's short one, which is not what this
+    // test is about.
+    client = std::make_unique<kit::CurlHttpClient>(trusting(server));
     const std::string content = contentOfSize(13 * 1024 * 1024, 5);
     server.setHandler([&](const TestHttpsServer::Request&) { return servedFile(content); });
     std::vector<kit::ResumeData> checkpoints;
