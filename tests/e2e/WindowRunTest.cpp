@@ -107,6 +107,7 @@ protected:
     static void TearDownTestSuite() { display.reset(); }
 
     void SetUp() override {
+        systemApplicationsExisted = fs::exists(TAVO_SYSTEM_APPLICATIONS_DIR);
         if (const auto risk = systemApplicationsAtRisk()) {
             GTEST_SKIP() << "the installer could write to the system Applications folder: "
                          << *risk;
@@ -118,7 +119,6 @@ protected:
         if (std::string(TAVO_TEST_SIGNING_KEY).empty()) {
             GTEST_SKIP() << "this build accepts no application the tests can sign";
         }
-        systemApplicationsExisted = fs::exists(TAVO_SYSTEM_APPLICATIONS_DIR);
         collector = std::make_unique<AnalyticsCollector>(*port);
         root = testing_support::makeTemporaryFolder("window-run");
         run = std::make_unique<InstallerAppRun>(TAVO_INSTALLER_EXECUTABLE, root / "home",
