@@ -276,13 +276,17 @@ void ViewController::makeInitialLayout() {
     constrain(button(), {main.top() == buttons.top(), main.left() == buttons.left(),
                          main.bottom() == buttons.bottom(), main.right() == buttons.right()});
 
+    // The progress area is as wide as the wider of the bar and the status line
+    // below it: a widget is clipped to its parent, so the line (up to 380
+    // wide, the countdown is) must lie inside the area, not only the bar.
     kit::LayoutItem& progress = layout_.item(progressView());
     constrain(progressView(),
-              {progress.top() == slogan.bottom() + 24, progress.centerX() == super.centerX()});
+              {progress.top() == slogan.bottom() + 24, progress.centerX() == super.centerX(),
+               (progress.width() == 0) | priority(1)});
 
     kit::LayoutItem& bar = layout_.item(progressBar());
-    constrain(progressBar(), {bar.top() == progress.top(), bar.left() == progress.left(),
-                              bar.right() == progress.right(), bar.width() == 240,
+    constrain(progressBar(), {bar.top() == progress.top(), bar.centerX() == progress.centerX(),
+                              bar.left() >= progress.left(), bar.width() == 240,
                               bar.height() == 2 * progressBar().cornerRadius()});
 
     // Never narrower than the widest downloading line, in this language, and
@@ -297,6 +301,8 @@ void ViewController::makeInitialLayout() {
     constrain(progressLabel(), {status.top() == bar.bottom() + 14,
                                 (status.bottom() == progress.bottom()) | priority(750),
                                 (status.centerX() == progress.centerX()) | priority(750),
+                                (status.left() >= progress.left()) | priority(999),
+                                (status.right() <= progress.right()) | priority(999),
                                 status.width() >= widest, status.width() <= 380});
 
     kit::LayoutItem& policy = layout_.item(policyLabel());

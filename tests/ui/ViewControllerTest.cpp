@@ -519,11 +519,16 @@ TEST_F(ViewControllerTest, InstalledAndLaunchedCountsDownFromSevenAndQuitsWithou
                       }));
 
     std::vector<QString> shown;
+    QRect lastLine;
     const auto started = Clock::now();
     runMainQueueUntil([&] {
         const QString text = controller->progressLabel().text();
         if (shown.empty() || shown.back() != text) {
             shown.push_back(text);
+            if (shown.size() == 7) { // the fades are over by now
+                lastLine = controller->progressLabel().geometry();
+                saveGallery(window, "counting_down");
+            }
         }
         return appDelegate.quitRequests > 0;
     });
@@ -535,6 +540,13 @@ TEST_F(ViewControllerTest, InstalledAndLaunchedCountsDownFromSevenAndQuitsWithou
                                .arg(remaining));
     }
     EXPECT_EQ(shown, expected);
+    // The countdown line is wider than the bar; all of it shows, none is cut
+    // off by the area that holds the bar and the line.
+    EXPECT_GT(lastLine.width(), controller->progressBar().width());
+    EXPECT_TRUE(QRect(QPoint(), controller->progressView().size()).contains(lastLine))
+        << lastLine.x() << "," << lastLine.y() << " " << lastLine.width() << "x"
+        << lastLine.height() << " in " << controller->progressView().width() << "x"
+        << controller->progressView().height();
     EXPECT_EQ(appDelegate.quitRequests, 1);
     EXPECT_GE(took, testSecond * 7 - std::chrono::milliseconds(50));
     EXPECT_FALSE(controller->hasSucceededLabel());
