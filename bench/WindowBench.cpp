@@ -3,7 +3,8 @@
 //
 //   launch    from the start of the installer program to its first painted
 //             window, against a minimal Qt Widgets program with a window of the
-//             same size (goal: ratio of the medians at most 1.5)
+//             same size (goal: ratio of the medians at most 1.5), and against
+//             the same window showing one line of text
 //   latency   how long the window's main thread takes to answer a window
 //             manager's ping while a download runs at full loopback speed,
 //             against the same window idle before the click on "Install"
@@ -87,13 +88,18 @@ std::optional<Launch> launchOnce(const fs::path& program, const fs::path& home,
 
 void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProbe& probe,
                    const fs::path& root) {
-    const std::pair<const char*, fs::path> programs[] = {{"installer", TAVO_INSTALLER_EXECUTABLE},
-                                                         {"minimal", TAVO_MINIMAL_WINDOW_PROGRAM}};
-    std::vector<double> mapped[2];
-    std::vector<double> painted[2];
-    // Taken in turns, so that a slower stretch of the machine falls on both.
+    // The bare window draws no text; the labelled one also sets up fonts and
+    // shapes a line, as every real window must before its first paint.
+    const std::pair<const char*, fs::path> programs[] = {
+        {"installer", TAVO_INSTALLER_EXECUTABLE},
+        {"minimal", TAVO_MINIMAL_WINDOW_PROGRAM},
+        {"label", TAVO_MINIMAL_LABEL_WINDOW_PROGRAM}};
+    constexpr std::size_t count = std::size(programs);
+    std::vector<double> mapped[count];
+    std::vector<double> painted[count];
+    // Taken in turns, so that a slower stretch of the machine falls on all.
     for (int round = 0; round <= launches; ++round) {
-        for (int which = 0; which < 2; ++which) {
+        for (std::size_t which = 0; which < count; ++which) {
             const auto home =
                 root / (std::string(programs[which].first) + "-" + std::to_string(round));
             const auto launch = launchOnce(programs[which].second, home, display, probe);
@@ -102,7 +108,7 @@ void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProb
                              programs[which].first);
                 std::exit(1);
             }
-            // The first round warms the caches of both and is not counted.
+            // The first round warms the caches of all and is not counted.
             if (round > 0) {
                 mapped[which].push_back(launch->mapped);
                 painted[which].push_back(launch->painted);
@@ -110,12 +116,14 @@ void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProb
         }
     }
     std::printf("launch to first painted window, median of %d (ms):\n", launches);
-    std::printf("  %-10s mapped %7.1f  painted %7.1f\n", "installer", median(mapped[0]),
-                median(painted[0]));
-    std::printf("  %-10s mapped %7.1f  painted %7.1f\n", "minimal", median(mapped[1]),
-                median(painted[1]));
+    for (std::size_t which = 0; which < count; ++which) {
+        std::printf("  %-10s mapped %7.1f  painted %7.1f\n", programs[which].first,
+                    median(mapped[which]), median(painted[which]));
+    }
     std::printf("  ratio installer / minimal (painted): %.2f (goal at most 1.5)\n",
                 median(painted[0]) / median(painted[1]));
+    std::printf("  ratio installer / label (painted):   %.2f\n",
+                median(painted[0]) / median(painted[2]));
 }
 
 // Pings the window in turn until done() holds or the time is up.
