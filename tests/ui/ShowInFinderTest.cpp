@@ -1,4 +1,5 @@
 #include "components/ShowInFinder.h"
+#include "kit/platform/ChildProcess.h"
 #include "support/Environment.h"
 #include "support/Log.h"
 #include "support/MainQueue.h"
@@ -9,11 +10,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -66,21 +67,32 @@ public slots:
 
 // Every test here talks to a session bus of its own, started once: the
 // program's session bus connection is made on first use from the address.
+// The bus daemon is started through posix_spawn (kit::ChildProcess) rather than
+// QProcess, whose vfork-style start confuses the thread sanitizer.
 class ShowInFinder : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        daemon = new QProcess;
-        daemon->start("dbus-daemon", {"--session", "--nofork", "--print-address"});
-        if (!daemon->waitForStarted(5000) || !daemon->waitForReadyRead(5000)) {
+        const auto started = kit::ChildProcess::run(
+            {.program = "/usr/bin/dbus-daemon",
+             .arguments = {"--session", "--fork", "--print-address=1", "--print-pid=1"},
+             .workingDirectory = {},
+             .timeLimit = std::chrono::seconds(10)});
+        if (!started || !started->succeeded()) {
             return;
         }
-        const QByteArray address = daemon->readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        const QStringList lines = QString::fromStdString(started->output).split('\n');
+        if (lines.size() < 2) {
+            return;
+        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", lines[0].trimmed().toUtf8());
+        daemonPid = lines[1].trimmed().toInt();
     }
 
     static void TearDownTestSuite() {
-        delete daemon;
-        daemon = nullptr;
+        if (daemonPid > 0) {
+            ::kill(daemonPid, SIGTERM);
+            daemonPid = 0;
+        }
     }
 
     void SetUp() override {
@@ -92,7 +104,7 @@ protected:
         ASSERT_TRUE(made.open(QIODevice::WriteOnly));
     }
 
-    static inline QProcess* daemon = nullptr;
+    static inline pid_t daemonPid = 0;
     QTemporaryDir folder;
     QString file;
 };
