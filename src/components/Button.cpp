@@ -151,7 +151,9 @@ void Button::setColor(std::optional<QColor> color, ColorableContent content, Sta
     }
     stored = std::move(color);
     if (state == state_) {
-        updateColor(content, true);
+        // A colour nobody has seen yet is not faded from: the first frames
+        // show the button's own colours and the display link stays still.
+        updateColor(content, isOnScreen());
     }
 }
 
@@ -675,7 +677,14 @@ void Button::applyStateChange() {
 // Geometry
 
 bool Button::animatesResize(QSize oldSize) const {
-    return isVisible() && !oldSize.isEmpty();
+    // A new widget has a size before its first layout (100 × 30): only a size
+    // that was drawn is one to move from.
+    return isOnScreen() && !oldSize.isEmpty();
+}
+
+void Button::paintEvent(QPaintEvent* event) {
+    View::paintEvent(event);
+    drawn_ = true;
 }
 
 void Button::resizeEvent(QResizeEvent* event) {

@@ -195,6 +195,7 @@ protected:
     // The colour pass: every colour animates to the current state's.
     void updateLayer() override;
 
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -237,6 +238,9 @@ private:
     QString shownTitle() const;
     std::optional<QImage> shownImage() const;
     bool imageIsShown() const;
+    // Shown and drawn at least once: a change before that was never seen, so
+    // it takes effect at once instead of animating.
+    bool isOnScreen() const { return drawn_ && isVisible(); }
     // Layers without a delegate animate a resize only once the button is on
     // screen with a size: the first layout puts everything in place at once.
     bool animatesResize(QSize oldSize) const;
@@ -297,6 +301,7 @@ private:
     std::optional<QFont> previousFont_;
     double previousScale_ = 1.0;
     mutable std::optional<QSizeF> intrinsicBase_;
+    bool drawn_ = false;
 };
 
 } // namespace components

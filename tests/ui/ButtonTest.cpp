@@ -422,6 +422,33 @@ TEST_F(ButtonTest, NothingIsLaidOutUntilTheBoundsHaveASize) {
         << "the first frame is taken at once";
 }
 
+// A new widget has a size (100 × 30) before its first layout that nobody has
+// seen: the first layout of a button not yet drawn takes effect at once (no
+// growing button in the first frames, no display link ticking after launch);
+// once drawn, the same resize animates.
+TEST_F(ButtonTest, OnlyADrawnSizeIsResizedFrom) {
+    for (const bool drawnBefore : {false, true}) {
+        SCOPED_TRACE(drawnBefore ? "drawn before" : "never drawn");
+        Button fresh(QStringLiteral("Install"), &window, &link);
+        fresh.show();
+        ASSERT_TRUE(fresh.isVisible());
+        ASSERT_FALSE(fresh.size().isEmpty());
+        if (drawnBefore) {
+            (void)fresh.grab();
+        }
+        fresh.resize(224, 32);
+        const auto arrived = [&] {
+            return fresh.containerLayer().presentation().bounds == QRectF(0, 0, 224, 32);
+        };
+        EXPECT_EQ(link.isRunning(), drawnBefore);
+        EXPECT_NE(arrived(), drawnBefore);
+        clock.advance(1.0);
+        link.tick();
+        EXPECT_TRUE(arrived());
+        EXPECT_FALSE(link.isRunning());
+    }
+}
+
 TEST_F(ButtonTest, InnerShadowCastsFromARingJustOutsideTheBounds) {
     button->setColor(QColor(64, 64, 64), Content::innerShadow, State::pressed);
     button->setInnerShadowOpacity(0.2);
