@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <csignal>
+#include <limits>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -221,8 +222,14 @@ void CurlWorker::collectFinished() {
 }
 
 int CurlWorker::pollTimeout(CurlTransfer::Clock::time_point now) const {
-    // curl shortens the wait for its own timers; this covers ours (stalls,
-    // progress reports) and keeps the loop alive at least once a second.
+    // curl shortens the wait for its own timers, and post() and stop() wake
+    // the poll: with nothing in flight the worker sleeps until then, so an
+    // idle program does not wake up for nothing.
+    if (active_.empty()) {
+        return std::numeric_limits<int>::max();
+    }
+    // Ours (stalls, progress reports) are covered here, and a transfer keeps
+    // the loop alive at least once a second.
     auto until = now + std::chrono::seconds(1);
     for (const auto& [easy, transfer] : active_) {
         if (const auto deadline = transfer->deadline()) {
