@@ -80,8 +80,10 @@ struct FunctionFlag final : spdlog::custom_flag_formatter {
 };
 
 // One worker thread per writer keeps lines in call order; a full queue makes the
-// caller wait rather than drop lines.
-constexpr size_t queueCapacity = 8192;
+// caller wait rather than drop lines. The queue's slots are allocated and
+// touched when the writer starts, before the window can appear: a few hundred
+// lines are more than any burst of this program.
+constexpr size_t queueCapacity = 512;
 
 } // namespace
 
