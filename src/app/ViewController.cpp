@@ -42,7 +42,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 using components::Button;
@@ -121,17 +120,11 @@ MiddleAlignedTextField& ViewController::titleLabel() {
 components::ImageView& ViewController::imageView() {
     if (imageView_ == nullptr) {
         imageView_ = then(new components::ImageView(this), [](components::ImageView& view) {
-            // Drawn meanwhile on a thread of its own: the other views and the
-            // menu are built while it is drawn, and the window waits for it only
-            // when it is first shown.
-            auto background = std::make_shared<components::PendingAssetImage>("Background");
-            view.setPixmapSource([background] {
-                const auto picture = background->take();
-                if (!picture) {
-                    Log::error("The bundle has no Background picture");
-                }
-                return picture.value_or(QPixmap());
-            });
+            const auto background = components::assetImage("Background");
+            if (!background) {
+                Log::error("The bundle has no Background picture");
+            }
+            view.setPixmap(background.value_or(QPixmap()));
             view.setScaledContents(true);
             view.setCanMoveWindow(true);
         });
@@ -243,8 +236,6 @@ PolicyLabel& ViewController::policyLabel() {
 // Loading and showing.
 
 void ViewController::viewDidLoad() {
-    // First, so that its picture is drawn while the rest is built.
-    imageView();
     button();
     progressBar();
     progressLabel();

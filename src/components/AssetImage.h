@@ -2,9 +2,7 @@
 
 #include "kit/Bundle.h"
 
-#include <QImage>
 #include <QPixmap>
-#include <future>
 #include <optional>
 #include <string>
 
@@ -18,24 +16,5 @@ std::optional<QPixmap> assetImage(const kit::Bundle& bundle, const std::string& 
                                   qreal devicePixelRatio);
 // The same from the running program's bundle, at the screen's pixel ratio.
 std::optional<QPixmap> assetImage(const std::string& name);
-// The same as an image, which, unlike a pixmap, may be drawn on any thread.
-std::optional<QImage> assetPicture(const kit::Bundle& bundle, const std::string& name,
-                                   qreal devicePixelRatio);
-
-// A picture of the running program's bundle, at the screen's pixel ratio,
-// drawn on a thread of its own from construction on: a large picture is ready
-// by the time the window that shows it is, instead of holding up the views
-// built meanwhile.
-class PendingAssetImage {
-public:
-    explicit PendingAssetImage(const std::string& name);
-
-    // Waits for the drawing; absent as assetImage() would be, and on every
-    // call after the first.
-    std::optional<QPixmap> take();
-
-private:
-    std::future<std::optional<QImage>> picture_;
-};
 
 } // namespace components

@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QWindow>
-#include <utility>
 
 namespace components {
 
@@ -10,13 +9,6 @@ ImageView::ImageView(QWidget* parent) : QLabel(parent) {}
 
 ImageView::ImageView(const QPixmap& image, QWidget* parent) : QLabel(parent) {
     setPixmap(image);
-}
-
-bool ImageView::event(QEvent* event) {
-    if (event->type() == QEvent::Polish && source_) {
-        setPixmap(std::exchange(source_, nullptr)());
-    }
-    return QLabel::event(event);
 }
 
 bool ImageView::acceptsFirstMouse(const QMouseEvent&) const {

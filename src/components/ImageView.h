@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPoint>
-#include <functional>
 #include <optional>
 
 class QMouseEvent;
@@ -29,13 +28,7 @@ public:
     bool mouseDownCanMoveWindow() const { return canMoveWindow_.value_or(false); }
     bool acceptsFirstMouse(const QMouseEvent& event) const;
 
-    // The picture comes from the source when the view is first polished,
-    // just before it is first shown or drawn: a picture still being drawn
-    // elsewhere is waited for only then.
-    void setPixmapSource(std::function<QPixmap()> source) { source_ = std::move(source); }
-
 protected:
-    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -43,7 +36,6 @@ protected:
 private:
     std::optional<bool> canMoveWindow_;
     std::optional<bool> acceptsFirstMouse_;
-    std::function<QPixmap()> source_;
     // Where a drag that moves the window started, the pointer on the screen
     // and the window's position; none while no such drag runs.
     std::optional<QPointF> dragStart_;
