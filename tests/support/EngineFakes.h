@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/InstallSteps.h"
+#include "engine/Installer.h"
 #include "engine/InstallerLocations.h"
 #include "kit/http/DownloadClient.h"
 
@@ -173,5 +174,25 @@ private:
     std::condition_variable gateOpened_;
     bool gateOpen_ = true;
 };
+
+// An engine's outside world made of these stand-ins, at the given locations;
+// its quit requests and error reports go nowhere until a test sets them.
+inline engine::Installer::Dependencies
+scriptedDependencies(std::function<InstallerLocations()> locations,
+                     std::shared_ptr<ScriptedDownloads> downloads,
+                     std::shared_ptr<FakeSteps> steps) {
+    engine::Installer::Dependencies dependencies;
+    dependencies.locations = std::move(locations);
+    dependencies.downloads = std::move(downloads);
+    dependencies.unarchiver = steps;
+    dependencies.verifier = steps;
+    dependencies.mover = steps;
+    dependencies.launcher = steps;
+    dependencies.terminateApplication = [] {
+    };
+    dependencies.reportError = [](const std::string&, const std::string&) {
+    };
+    return dependencies;
+}
 
 } // namespace testing_support

@@ -30,21 +30,12 @@ protected:
         std::filesystem::create_directories(steps->applications);
         where = engine::InstallerLocations::make(root / "work", "primary.test", "alternative.test",
                                                  false);
-        Installer::Dependencies dependencies;
-        dependencies.locations = [this] {
-            return where;
-        };
-        dependencies.downloads = downloads;
-        dependencies.unarchiver = steps;
-        dependencies.verifier = steps;
-        dependencies.mover = steps;
-        dependencies.launcher = steps;
+        auto dependencies =
+            testing_support::scriptedDependencies([this] { return where; }, downloads, steps);
         // As in the application: the engine's own quit request is a quit request.
         dependencies.terminateApplication = [this] {
             ++engineQuitRequests;
             delegate.terminate();
-        };
-        dependencies.reportError = [](const std::string&, const std::string&) {
         };
         installer = std::make_shared<Installer>(std::move(dependencies));
         delegate.setInstaller(installer.get());

@@ -142,18 +142,9 @@ protected:
         where = engine::InstallerLocations::make(root / "work", "primary.test", "alternative.test",
                                                  false);
 
-        Installer::Dependencies dependencies;
-        dependencies.locations = [this] {
-            return where;
-        };
-        dependencies.downloads = downloads;
-        dependencies.unarchiver = steps;
-        dependencies.verifier = steps;
-        dependencies.mover = steps;
-        dependencies.launcher = steps;
+        auto dependencies =
+            testing_support::scriptedDependencies([this] { return where; }, downloads, steps);
         dependencies.terminateApplication = &kit::requestTermination;
-        dependencies.reportError = [](const std::string&, const std::string&) {
-        };
         installer = std::make_shared<Installer>(std::move(dependencies));
 
         kit::setTerminationHandler([this] { appDelegate.terminate(); });

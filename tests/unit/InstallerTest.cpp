@@ -47,15 +47,8 @@ protected:
     }
 
     std::shared_ptr<Installer> makeInstaller() {
-        Installer::Dependencies dependencies;
-        dependencies.locations = [this] {
-            return where;
-        };
-        dependencies.downloads = downloads;
-        dependencies.unarchiver = steps;
-        dependencies.verifier = steps;
-        dependencies.mover = steps;
-        dependencies.launcher = steps;
+        auto dependencies =
+            testing_support::scriptedDependencies([this] { return where; }, downloads, steps);
         dependencies.terminateApplication = [this] {
             ++terminations;
         };
