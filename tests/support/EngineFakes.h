@@ -138,12 +138,16 @@ public:
             std::unique_lock lock(gateMutex_);
             gateOpened_.wait(lock, [this] { return gateOpen_; });
         }
-        std::filesystem::remove(where.archiveURL);
+        // Runs on the engine's background task, which may outlive the test that
+        // started it and its folders: a file error is a failed step, never an
+        // exception that would end the test program.
+        std::error_code error;
+        std::filesystem::remove(where.archiveURL, error);
         if (!unarchiveSucceeds) {
             return false;
         }
-        std::filesystem::create_directories(where.appSourceURL / "Contents");
-        return true;
+        std::filesystem::create_directories(where.appSourceURL / "Contents", error);
+        return !error;
     }
     std::expected<void, std::string> verify(const std::filesystem::path&) override {
         if (!signatureValid) {
@@ -158,9 +162,14 @@ public:
                               : moveOutcomes[std::min<size_t>(call, moveOutcomes.size() - 1)];
         if (kind == MoveOutcome::Kind::installed) {
             const auto target = applications / "Tavo.app";
-            std::filesystem::remove_all(target);
-            std::filesystem::rename(app, target);
-            return MoveOutcome{kind, target, {}};
+            std::error_code error;
+            std::filesystem::remove_all(target, error);
+            std::filesystem::rename(app, target, error);
+            if (!error) {
+                return MoveOutcome{kind, target, {}};
+            }
+            return MoveOutcome{
+                MoveOutcome::Kind::failed, {}, "Failed to move Tavo to Applications Directory"};
         }
         return MoveOutcome{kind, {}, "Failed to move Tavo to Applications Directory"};
     }

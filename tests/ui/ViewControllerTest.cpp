@@ -171,7 +171,12 @@ protected:
     }
 
     void TearDown() override {
+        // Unpacking held at the gate finishes before the test's folders go.
         steps->openGate();
+        runMainQueueUntil([this] {
+            const auto state = installer->state();
+            return !state || state->kind() != InstallerState::Kind::installing;
+        });
         kit::setTerminationHandler({});
     }
 
