@@ -129,12 +129,21 @@ void Installer::download(int times) {
 
     task->setProgressHandler([weak = weak_from_this(),
                               weakTask = std::weak_ptr<kit::DownloadTask>(task)](double fraction) {
-        if (auto request = weakTask.lock(); request && request->responseStatus() == 404) {
+        const auto self = weak.lock();
+        const auto request = weakTask.lock();
+        if (!self || !request || request->responseStatus() == 404) {
             return;
         }
-        if (auto self = weak.lock()) {
-            self->setState(InstallerState::downloading(fraction * 100, 100));
+        // A report still on its way when the download was paused, failed or
+        // replaced by another attempt is out of date: it must not bring the
+        // download back to life (a quit request would then ask again instead of
+        // ending the program).
+        const auto current = self->state();
+        if (self->request_ != request || !current ||
+            current->kind() != InstallerState::Kind::downloading) {
+            return;
         }
+        self->setState(InstallerState::downloading(fraction * 100, 100));
     });
     // Checkpoints go to the file only: they matter to the next process, after a
     // crash; this one keeps going from its own transfer. One that arrives after a

@@ -265,6 +265,41 @@ TEST_F(InstallerTest, PauseWhileDownloadingSavesResumeDataThenCompletes) {
     EXPECT_EQ(terminations, 0);
 }
 
+TEST_F(InstallerTest, ProgressArrivingLateDoesNotRestartTheDownload) {
+    // Each case leaves the download one way, then a progress report of the old
+    // transfer arrives, as one queued on the main queue before would.
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+        InstallerState::Kind after;
+    } cases[] = {
+        {"paused", [this] { installer->pause([] {}); }, InstallerState::Kind::paused},
+        {"failed", [this] { lastTask()->fail("reset", std::nullopt); },
+         InstallerState::Kind::failed},
+        {"retried",
+         [this] {
+             lastTask()->fail("reset", std::nullopt);
+             installer->start(2);
+             lastTask()->progress(0.1);
+         },
+         InstallerState::Kind::downloading},
+    };
+    for (const auto& c : cases) {
+        installer->start(1);
+        const auto old = lastTask();
+        old->progress(0.2);
+        c.leave();
+        ASSERT_TRUE(runMainQueueUntil([&] { return installer->state()->kind() == c.after; }))
+            << c.name;
+        const auto before = installer->state();
+        old->progress(0.6);
+        testing_support::drainMainQueue();
+        EXPECT_EQ(installer->state(), before) << c.name;
+        ASSERT_FALSE(delegate.states.empty()) << c.name;
+        EXPECT_EQ(delegate.states.back(), *before) << c.name;
+    }
+}
+
 TEST_F(InstallerTest, PauseOutsideADownloadTerminatesWithoutCompletion) {
     bool completed = false;
     installer->pause([&] { completed = true; }); // no state yet
