@@ -82,17 +82,18 @@ QString withNumber(const QString& text, int number) {
     return result;
 }
 
-engine::Installer& installerOf(const ViewController::Dependencies& dependencies) {
-    return dependencies.installer != nullptr ? *dependencies.installer
-                                             : engine::Installer::shared();
-}
-
 } // namespace
 
 ViewController::ViewController() : ViewController(Dependencies{}) {}
 
+engine::Installer& ViewController::installer() {
+    // The shared engine (and its HTTP client) is made when first needed, not
+    // before the window's first paint.
+    return injectedInstaller_ != nullptr ? *injectedInstaller_ : engine::Installer::shared();
+}
+
 ViewController::ViewController(Dependencies dependencies, QWidget* parent)
-    : QWidget(parent), installer_(installerOf(dependencies)),
+    : QWidget(parent), injectedInstaller_(dependencies.installer),
       bundle_(dependencies.bundle.empty() ? kit::Bundle::main().path() : dependencies.bundle),
       second_(dependencies.second), track_(std::move(dependencies.track)),
       appDelegate_(dependencies.appDelegate), countdown_(dependencies.second, this),
@@ -403,11 +404,11 @@ void ViewController::clickButton() {
         startInstallation();
         return;
     }
-    const bool launched = installer_.launchApp();
+    const bool launched = installer().launchApp();
     track(Event::start, EventParameters{{Key::type, std::string("manual")},
                                         {Key::result, std::string(launched ? "succeed" : "fail")}});
     if (!launched) {
-        if (const auto app = installer_.installedAppURL()) {
+        if (const auto app = installer().installedAppURL()) {
             components::showInFinder(QString::fromStdString(app->string()));
         }
     }
@@ -430,8 +431,8 @@ void ViewController::startInstallation() {
     });
     Fade::fadeOut(policyLabel(), 0.3);
     Fade::fadeIn(progressView(), 0.3);
-    installer_.setDelegate(this);
-    installer_.start(1);
+    installer().setDelegate(this);
+    installer().start(1);
 }
 
 void ViewController::stateDidChange(const InstallerState& state) {
@@ -483,7 +484,7 @@ void ViewController::showInstalling() {
 void ViewController::showInstalled() {
     ModalPresentation::dismissModalDialog(*this);
     track(Event::install, EventParameters{{Key::result, std::string("succeed")}});
-    const bool launched = installer_.launchApp();
+    const bool launched = installer().launchApp();
     track(Event::start, EventParameters{{Key::type, std::string("auto")},
                                         {Key::result, std::string(launched ? "succeed" : "fail")}});
     if (launched) {
@@ -503,7 +504,7 @@ void ViewController::showFailure(const InstallerState& state) {
     }
     // The retry reaches the engine even when the window is gone: the engine
     // outlives it, and only it needs to know.
-    kit::mainAsyncAfter(second_ * failures, [engine = installer_.weak_from_this(), failures] {
+    kit::mainAsyncAfter(second_ * failures, [engine = installer().weak_from_this(), failures] {
         if (auto installer = engine.lock()) {
             installer->start(failures + 1);
         }
@@ -549,7 +550,7 @@ void ViewController::showInstallError() {
     dialog->addButton(localized("Retry"), Dialog::ButtonStyle::primary, carriageReturn, true,
                       Dialog::buttonSpacing, [self] {
                           if (self) {
-                              self->installer_.start(self->retryTimes_ + 1);
+                              self->installer().start(self->retryTimes_ + 1);
                               self->retryTimes_ += 1;
                           }
                       });
@@ -573,7 +574,7 @@ void ViewController::showPendingWarning() {
                       Dialog::buttonSpacing, [self] {
                           if (self) {
                               // The engine leaves anything but pending alone.
-                              self->installer_.continueInstallation();
+                              self->installer().continueInstallation();
                           }
                       });
     dialog->addButton(localized("Exit"), Dialog::ButtonStyle::standard, escape, true,
@@ -627,7 +628,7 @@ void ViewController::terminate() {
 }
 
 void ViewController::pauseAndTerminate() {
-    installer_.pause([self = QPointer(this)] {
+    installer().pause([self = QPointer(this)] {
         if (self) {
             self->terminate();
         }

@@ -115,6 +115,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    engine::Installer& installer();
     void viewDidLoad();
     void viewDidAppear();
     void makeInitialLayout();
@@ -151,7 +152,8 @@ private:
                  std::unique_ptr<components::Dialog> dialog);
     void track(Event event, const std::optional<EventParameters>& parameters = std::nullopt);
 
-    engine::Installer& installer_;
+    // Set by tests; the shared engine otherwise.
+    engine::Installer* injectedInstaller_;
     std::filesystem::path bundle_;
     std::chrono::milliseconds second_;
     std::function<void(Event, const std::optional<EventParameters>&)> track_;
