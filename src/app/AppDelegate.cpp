@@ -53,7 +53,7 @@ bool AppDelegate::applicationShouldOpenUntitledFile() {
 
 AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate() {
     using Kind = engine::InstallerState::Kind;
-    const auto state = installer().state();
+    const auto state = installerState();
     if (state && (state->kind() == Kind::downloading || state->kind() == Kind::installing)) {
         components::ModalPresentation::presentAsModalDialogIn(quitConfirmation(), window_, true);
         return TerminateReply::terminateCancel;
@@ -63,6 +63,11 @@ AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate() {
 
 engine::Installer& AppDelegate::installer() const {
     return installer_ ? *installer_ : engine::Installer::shared();
+}
+
+std::optional<engine::InstallerState> AppDelegate::installerState() const {
+    const engine::Installer* engine = installer_ ? installer_ : engine::Installer::sharedIfMade();
+    return engine ? engine->state() : std::nullopt;
 }
 
 components::Dialog& AppDelegate::quitConfirmation() {
@@ -85,7 +90,7 @@ components::Dialog& AppDelegate::quitConfirmation() {
 
 void AppDelegate::applicationWillTerminate() {
     Log::info(std::string(56, '='));
-    const auto state = installer().state();
+    const auto state = installerState();
     if (state && state->kind() == engine::InstallerState::Kind::installed) {
         return; // a completed installation sends no closing events
     }

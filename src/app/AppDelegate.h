@@ -1,11 +1,13 @@
 #pragma once
 
 #include "components/Dialog.h"
+#include "engine/InstallerState.h"
 
 #include <QMenuBar>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 namespace engine {
 class Installer;
@@ -57,6 +59,9 @@ protected:
 private:
     void bringWindowToFront();
     engine::Installer& installer() const;
+    // The engine's state without making the shared engine for it: one that was
+    // never made has none.
+    std::optional<engine::InstallerState> installerState() const;
     components::Dialog& quitConfirmation();
     void finishTermination();
 

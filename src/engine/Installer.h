@@ -39,6 +39,9 @@ public:
 
     // The one engine of the process, built on first use.
     static Installer& shared();
+    // The shared engine if something has made it already, else null: asking
+    // for its state need not build it (and start its HTTP client).
+    static Installer* sharedIfMade();
     // Where the shared engine reports "install_error" events; the application
     // sets it before the first installation.
     static void setSharedErrorReporter(

@@ -7,6 +7,7 @@
 #include "support/BuildSettings.h"
 #include "support/SharedHttpClient.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace engine {
@@ -35,6 +36,16 @@ void Installer::setSharedErrorReporter(
     sharedReporter = std::move(reporter);
 }
 
+namespace {
+
+std::atomic<Installer*> madeShared{nullptr};
+
+} // namespace
+
+Installer* Installer::sharedIfMade() {
+    return madeShared.load(std::memory_order_acquire);
+}
+
 Installer& Installer::shared() {
     // Never destroyed: background work may still hold it as the process ends.
     static const auto* instance = [] {
@@ -48,7 +59,10 @@ Installer& Installer::shared() {
         dependencies.launcher = std::make_shared<BundleLauncher>();
         dependencies.terminateApplication = &kit::requestTermination;
         dependencies.reportError = &reportToShared;
-        return new std::shared_ptr<Installer>(std::make_shared<Installer>(std::move(dependencies)));
+        auto* made =
+            new std::shared_ptr<Installer>(std::make_shared<Installer>(std::move(dependencies)));
+        madeShared.store(made->get(), std::memory_order_release);
+        return made;
     }();
     return **instance;
 }
