@@ -132,10 +132,11 @@ int main(int argc, char* argv[]) {
         return locations;
     };
     dependencies.downloads = *client;
-    dependencies.unarchiver = std::make_shared<engine::SevenZipUnarchiver>(
+    auto unarchiver = std::make_shared<engine::SevenZipUnarchiver>(
         report, options->extractor ? options->extractor : standardExtractor());
     dependencies.verifier = std::make_shared<engine::CodeSignatureVerifier>(
-        options->publicKey.value_or(support::build::signingPublicKey));
+        options->publicKey.value_or(support::build::signingPublicKey), unarchiver->digests());
+    dependencies.unarchiver = std::move(unarchiver);
     dependencies.mover = std::make_shared<engine::ApplicationsMover>(
         report, engine::ApplicationsMover::Folders{options->applicationsDirectory.value_or(
                                                        support::build::systemApplicationsDirectory),

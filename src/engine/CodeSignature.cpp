@@ -1,5 +1,7 @@
 #include "engine/CodeSignature.h"
 
+#include "engine/Sha256.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <array>
@@ -277,17 +279,6 @@ openRegularFile(const std::filesystem::path& file, const std::string& shownPath)
     return std::pair<FileDescriptor, struct stat>(std::move(fd), status);
 }
 
-std::string hex(const unsigned char* bytes, size_t size) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 0xf];
-    }
-    return text;
-}
-
 // Reads of this size keep the piece in the processor's cache while it is hashed;
 // larger ones measured slower.
 constexpr size_t readBufferSize = 256 * 1024;
@@ -320,35 +311,41 @@ struct FileHash {
     bool executable = false;
 };
 
+// Whether the open file is still the one the digest was taken of.
+bool isKnownFile(const struct stat& status, const KnownDigest& known) {
+    return status.st_dev == known.device && status.st_ino == known.inode &&
+           status.st_size == known.size && status.st_nlink == 1 &&
+           status.st_ctim.tv_sec == known.changed.tv_sec &&
+           status.st_ctim.tv_nsec == known.changed.tv_nsec;
+}
+
 // Streams the file through the hash: bundles carry files of hundreds of MiB.
 std::expected<FileHash, Problem> hashFile(const std::filesystem::path& file,
-                                          const std::string& relative, std::vector<char>& buffer) {
+                                          const std::string& relative, const KnownDigest* known,
+                                          std::vector<char>& buffer) {
     const std::string shown = printable(relative);
     auto opened = openRegularFile(file, shown);
     if (!opened) {
         return std::unexpected(opened.error());
     }
     const auto& [fd, status] = *opened;
-    DigestContext context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
-        return fail(ProblemKind::fileError, "Cannot hash " + shown + ": " + takeOpenSslError());
+    const bool executable = (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+    if (known && isKnownFile(status, *known)) {
+        return FileHash{known->sha256, executable};
     }
+    Sha256 hash;
     auto hashed = readChunks(fd.get(), shown, buffer, [&](const char* data, size_t size) {
-        return EVP_DigestUpdate(context.get(), data, size) == 1
-                   ? std::expected<void, Problem>()
-                   : fail(ProblemKind::fileError,
-                          "Cannot hash " + shown + ": " + takeOpenSslError());
+        return hash.update(data, size) ? std::expected<void, Problem>()
+                                       : fail(ProblemKind::fileError, "Cannot hash " + shown);
     });
     if (!hashed) {
         return std::unexpected(hashed.error());
     }
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int digestSize = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest.data(), &digestSize) != 1) {
-        return fail(ProblemKind::fileError, "Cannot hash " + shown + ": " + takeOpenSslError());
+    auto digest = hash.finishHex();
+    if (!digest) {
+        return fail(ProblemKind::fileError, "Cannot hash " + shown);
     }
-    return FileHash{hex(digest.data(), digestSize),
-                    (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0};
+    return FileHash{std::move(*digest), executable};
 }
 
 // A file entry found by the scan, still to be hashed.
@@ -366,7 +363,7 @@ struct Scan {
 // Hashing, not reading, is what checking a bundle costs, and files hash
 // independently: the files are shared out among a few threads, each taking the
 // largest one left, so that one big file does not end up last on one thread.
-std::expected<void, Problem> hashFiles(Scan& scan) {
+std::expected<void, Problem> hashFiles(Scan& scan, const KnownDigests& known) {
     std::ranges::sort(scan.files, std::greater<>(), &PendingFile::size);
     std::atomic<size_t> next = 0;
     std::atomic<bool> failed = false;
@@ -376,7 +373,9 @@ std::expected<void, Problem> hashFiles(Scan& scan) {
         for (size_t i = next++; i < scan.files.size() && !failed; i = next++) {
             const PendingFile& file = scan.files[i];
             ManifestEntry& entry = scan.entries[file.entry];
-            auto hashed = hashFile(file.path, entry.path, buffer);
+            const auto found = known.find(entry.path);
+            auto hashed = hashFile(file.path, entry.path,
+                                   found == known.end() ? nullptr : &found->second, buffer);
             if (!hashed) {
                 problems[i] = std::move(hashed.error());
                 failed = true;
@@ -657,7 +656,8 @@ std::string_view kindWord(ManifestEntry::Kind kind) {
 
 // --- Manifest ------------------------------------------------------------------------------
 
-std::expected<Manifest, SignatureProblem> scanBundle(const std::filesystem::path& app) {
+std::expected<Manifest, SignatureProblem> scanBundle(const std::filesystem::path& app,
+                                                     const KnownDigests& known) {
     std::error_code error;
     if (!std::filesystem::is_directory(app, error)) {
         return fail(ProblemKind::fileError, app.string() + " is not a folder");
@@ -666,7 +666,7 @@ std::expected<Manifest, SignatureProblem> scanBundle(const std::filesystem::path
     if (auto scanned = scanFolder(app, "", scan); !scanned) {
         return std::unexpected(scanned.error());
     }
-    if (auto hashed = hashFiles(scan); !hashed) {
+    if (auto hashed = hashFiles(scan, known); !hashed) {
         return std::unexpected(hashed.error());
     }
     Manifest entries = std::move(scan.entries);
@@ -815,7 +815,8 @@ signCodeSignature(const std::filesystem::path& app, const std::filesystem::path&
 }
 
 std::expected<void, SignatureProblem> verifyCodeSignature(const std::filesystem::path& app,
-                                                          std::string_view publicKeyBase64) {
+                                                          std::string_view publicKeyBase64,
+                                                          const KnownDigests& known) {
     auto key = publicKeyFromBase64(publicKeyBase64);
     if (!key) {
         return std::unexpected(key.error());
@@ -841,7 +842,7 @@ std::expected<void, SignatureProblem> verifyCodeSignature(const std::filesystem:
     if (!manifest) {
         return std::unexpected(manifest.error());
     }
-    auto found = scanBundle(app);
+    auto found = scanBundle(app, known);
     if (!found) {
         return std::unexpected(found.error());
     }

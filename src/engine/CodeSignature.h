@@ -1,9 +1,12 @@
 #pragma once
 
+#include <ctime>
 #include <expected>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace engine {
@@ -60,6 +63,20 @@ struct ManifestEntry {
 // Entries sorted by the bytes of their paths.
 using Manifest = std::vector<ManifestEntry>;
 
+// The digest of a file taken while it was written, with what identifies that
+// file as it was then: the same file, not changed since, has the same device,
+// inode, size and change time, and no second name.
+struct KnownDigest {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+    std::string sha256;
+};
+
+// Known digests by path relative to the bundle, separated by '/'.
+using KnownDigests = std::map<std::string, KnownDigest>;
+
 inline constexpr std::string_view manifestVersionLine = "tavo-manifest 1";
 inline constexpr std::string_view manifestPath = "Contents/_CodeSignature/Manifest";
 inline constexpr std::string_view manifestSignaturePath = "Contents/_CodeSignature/Manifest.sig";
@@ -67,8 +84,10 @@ inline constexpr std::string_view manifestSignaturePath = "Contents/_CodeSignatu
 // The entries of the bundle as they are on disk, without following links and
 // without the manifest and its signature. Fails on what a signed bundle may not
 // hold: special files, names with control characters or not in UTF-8, links that
-// are absolute or lead outside the bundle.
-std::expected<Manifest, SignatureProblem> scanBundle(const std::filesystem::path& app);
+// are absolute or lead outside the bundle. A file that is still the one a known
+// digest was taken of is not read again.
+std::expected<Manifest, SignatureProblem> scanBundle(const std::filesystem::path& app,
+                                                     const KnownDigests& known = {});
 
 std::string manifestText(const Manifest& manifest);
 
@@ -82,9 +101,11 @@ std::expected<void, SignatureProblem> signCodeSignature(const std::filesystem::p
 
 // Succeeds only when the manifest is signed by the key (base64 of the raw 32-byte
 // Ed25519 public key) and the bundle holds exactly what it lists. The problem
-// names the first entry that differs. An empty key fails every bundle.
+// names the first entry that differs. An empty key fails every bundle. Known
+// digests stand in for reading the files they were taken of (see scanBundle).
 std::expected<void, SignatureProblem> verifyCodeSignature(const std::filesystem::path& app,
-                                                          std::string_view publicKeyBase64);
+                                                          std::string_view publicKeyBase64,
+                                                          const KnownDigests& known = {});
 
 // Writes a new Ed25519 private key (PEM, mode 0600) to a path where no file is yet
 // and returns its public key in base64, the form verifyCodeSignature() takes.

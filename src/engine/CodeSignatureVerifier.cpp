@@ -5,7 +5,8 @@
 namespace engine {
 
 std::expected<void, std::string> CodeSignatureVerifier::verify(const std::filesystem::path& app) {
-    auto verified = verifyCodeSignature(app, publicKey_);
+    const KnownDigests known = unpacked_ ? unpacked_->take(app) : KnownDigests{};
+    auto verified = verifyCodeSignature(app, publicKey_, known);
     if (!verified) {
         return std::unexpected(verified.error().description());
     }

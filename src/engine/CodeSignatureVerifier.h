@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/InstallSteps.h"
+#include "engine/UnpackHasher.h"
+
+#include <memory>
 
 #include <string>
 
@@ -10,12 +13,17 @@ namespace engine {
 class CodeSignatureVerifier final : public AppVerifier {
 public:
     // publicKey: base64 of the raw Ed25519 public key; empty fails every app.
-    explicit CodeSignatureVerifier(std::string publicKey) : publicKey_(std::move(publicKey)) {}
+    // unpacked: digests the unpacking took of the files it wrote, which spare
+    // reading those files again.
+    explicit CodeSignatureVerifier(std::string publicKey,
+                                   std::shared_ptr<UnpackedDigests> unpacked = nullptr)
+        : publicKey_(std::move(publicKey)), unpacked_(std::move(unpacked)) {}
 
     std::expected<void, std::string> verify(const std::filesystem::path& app) override;
 
 private:
     std::string publicKey_;
+    std::shared_ptr<UnpackedDigests> unpacked_;
 };
 
 } // namespace engine

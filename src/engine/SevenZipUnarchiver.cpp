@@ -157,6 +157,18 @@ std::string endingReason(const kit::ChildProcessResult& result, std::chrono::mil
     return {};
 }
 
+// The digests of the files inside the application, by path relative to it.
+KnownDigests withinApp(KnownDigests written, const std::filesystem::path& appPath) {
+    const std::string prefix = appPath.generic_string() + "/";
+    KnownDigests digests;
+    for (auto& [path, digest] : written) {
+        if (path.starts_with(prefix)) {
+            digests.emplace(path.substr(prefix.size()), std::move(digest));
+        }
+    }
+    return digests;
+}
+
 } // namespace
 
 SevenZipUnarchiver::SevenZipUnarchiver(Reporter report,
@@ -214,11 +226,13 @@ bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
     std::error_code error;
     const auto program = std::filesystem::absolute(*extractor, error);
     const auto archive = std::filesystem::absolute(locations.archiveURL, error);
+    UnpackHasher hasher(staging);
     const auto run = kit::ChildProcess::run(
         kit::ChildProcess::Options{program,
                                    {"x", "-y", archive.string(), InstallerLocations::appPath, "-r"},
                                    staging,
                                    timeLimit_});
+    KnownDigests written = hasher.finish();
 
     std::string detail;
     if (run && !run->output.empty() && isUtf8(run->output)) {
@@ -253,6 +267,8 @@ bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
             cleanUp();
             return fail(": " + placed.error().message);
         }
+        digests_->put(locations.appSourceURL,
+                      withinApp(std::move(written), InstallerLocations::appPath));
     }
     // An archive without the application is no failure of the extractor: the
     // engine finds nothing at appSourceURL and fails the installation itself.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/InstallSteps.h"
+#include "engine/UnpackHasher.h"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,10 +37,15 @@ public:
     // Deletes the archive after every run of the extractor.
     bool unarchive(const InstallerLocations& locations) override;
 
+    // The digests of the files of the last application unpacked, taken while the
+    // extractor wrote them, for its signature check.
+    const std::shared_ptr<UnpackedDigests>& digests() const { return digests_; }
+
 private:
     Reporter report_;
     std::optional<std::filesystem::path> extractor_;
     std::chrono::milliseconds timeLimit_;
+    std::shared_ptr<UnpackedDigests> digests_ = std::make_shared<UnpackedDigests>();
 };
 
 } // namespace engine

@@ -52,9 +52,10 @@ Installer& Installer::shared() {
         Dependencies dependencies;
         dependencies.locations = &InstallerLocations::standard;
         dependencies.downloads = support::sharedHttpClient();
-        dependencies.unarchiver = std::make_shared<SevenZipUnarchiver>(&reportToShared);
-        dependencies.verifier =
-            std::make_shared<CodeSignatureVerifier>(support::build::signingPublicKey);
+        auto unarchiver = std::make_shared<SevenZipUnarchiver>(&reportToShared);
+        dependencies.verifier = std::make_shared<CodeSignatureVerifier>(
+            support::build::signingPublicKey, unarchiver->digests());
+        dependencies.unarchiver = std::move(unarchiver);
         dependencies.mover = std::make_shared<ApplicationsMover>(&reportToShared);
         dependencies.launcher = std::make_shared<BundleLauncher>();
         dependencies.terminateApplication = &kit::requestTermination;

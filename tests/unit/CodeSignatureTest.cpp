@@ -787,3 +787,57 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<const char*>{"verify", "--public-key", "AAAA", "A.app", "B.app"}));
 
 } // namespace
+
+namespace {
+
+// A digest taken earlier stands in for reading a file only while the file is
+// provably the one it was taken of; a false digest shows when it was used.
+struct KnownDigestCase {
+    const char* name;
+    void (*alter)(const fs::path& file, engine::KnownDigest& known);
+    bool used;
+};
+
+const KnownDigestCase knownDigestCases[] = {
+    {"SameFile", [](const fs::path&, engine::KnownDigest&) {}, true},
+    {"FileReplacedBySameBytes",
+     [](const fs::path& file, engine::KnownDigest&) {
+         // Made before the old one goes, so it cannot get the old one's inode.
+         writeFile(file.string() + ".new", readFile(file));
+         fs::rename(file.string() + ".new", file);
+     },
+     false},
+    {"OtherSize", [](const fs::path&, engine::KnownDigest& known) { ++known.size; }, false},
+    {"ChangedSince",
+     [](const fs::path&, engine::KnownDigest& known) { known.changed.tv_nsec ^= 1; }, false},
+    {"SecondName",
+     [](const fs::path& file, engine::KnownDigest&) {
+         fs::create_hard_link(file, file.parent_path().parent_path().parent_path() / "other");
+     },
+     false},
+};
+
+class KnownDigestTest : public testing::TestWithParam<KnownDigestCase> {};
+
+TEST_P(KnownDigestTest, standsInOnlyForTheFileItWasTakenOf) {
+    const fs::path app = makeSignedApp("known");
+    const fs::path file = app / "Contents/Info.plist";
+    struct stat status {};
+    ASSERT_EQ(::lstat(file.c_str(), &status), 0);
+    engine::KnownDigest known{status.st_dev, status.st_ino, status.st_size, status.st_ctim,
+                              std::string(64, '0')};
+    GetParam().alter(file, known);
+    const engine::KnownDigests digests{{"Contents/Info.plist", known}};
+
+    const auto verified = engine::verifyCodeSignature(app, releaseKey().publicKey, digests);
+    if (GetParam().used) {
+        expectProblem(verified, Kind::changed, "Contents/Info.plist was changed");
+    } else {
+        EXPECT_TRUE(verified) << verified.error().message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Identities, KnownDigestTest, testing::ValuesIn(knownDigestCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/TestFolders.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
@@ -444,6 +445,28 @@ TEST_F(SevenZipUnarchiverTest, entriesNamedWithDotDotStayInsideTheApplication) {
     EXPECT_EQ(readFile(locations.appSourceURL / "escaped"), "evil");
     EXPECT_FALSE(isThere(work / "escaped"));
     expectOnlyInWorkingDirectory(before);
+}
+
+TEST_F(SevenZipUnarchiverTest, handsTheDigestsOfTheFilesItWroteToTheSignatureCheck) {
+    writeFile(locations.archiveURL, "archive");
+    // Makes the folders, leaves the watch time to reach them, then writes the
+    // files as an extractor does; one file is written twice.
+    const auto extractor = script("mkdir -p 'Tavo Installer/Tavo.app/Contents/MacOS'\n"
+                                  "sleep 0.5\n"
+                                  "cd 'Tavo Installer/Tavo.app/Contents'\n"
+                                  "printf '<plist/>' > Info.plist\n"
+                                  "printf 'code' > MacOS/Tavo\n"
+                                  "printf 'more' >> MacOS/Tavo");
+    SevenZipUnarchiver unarchiver([](const std::string&, const std::string&) {}, extractor);
+    ASSERT_TRUE(unarchiver.unarchive(locations));
+
+    auto digests = unarchiver.digests()->take(locations.appSourceURL);
+    ASSERT_EQ(digests.size(), 1u);
+    EXPECT_EQ(digests.begin()->first, "Contents/Info.plist");
+    EXPECT_EQ(
+        digests.begin()->second.sha256,
+        QCryptographicHash::hash("<plist/>", QCryptographicHash::Sha256).toHex().toStdString());
+    EXPECT_TRUE(unarchiver.digests()->take(locations.appSourceURL).empty()) << "handed on once";
 }
 
 } // namespace
