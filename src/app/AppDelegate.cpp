@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
 #include <string>
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
@@ -31,9 +33,18 @@ void AppDelegate::applicationWillFinishLaunching() {
 
 using analytics::DataTracker;
 
+namespace {
+
+// How long the tracker waits for a window that is never painted.
+constexpr std::chrono::seconds trackingStartLimit{2};
+
+} // namespace
+
 void AppDelegate::applicationDidFinishLaunching() {
-    DataTracker::configure();
-    DataTracker::log(DataTracker::Event::open, true);
+    // The tracker's set-up (its HTTP client and certificates) is not needed for
+    // the window's first frame: it starts once the window is on screen.
+    tracking_ = Tracking::pending;
+    QTimer::singleShot(trackingStartLimit, this, &AppDelegate::startTracking);
     engine::Installer::setSharedErrorReporter(
         [](const std::string& type, const std::string& message) {
             DataTracker::log(
@@ -44,6 +55,15 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (mainMenu_) {
         components::localizeStringsWithTableName(*mainMenu_, std::nullopt);
     }
+}
+
+void AppDelegate::startTracking() {
+    if (tracking_ != Tracking::pending) {
+        return;
+    }
+    tracking_ = Tracking::started;
+    DataTracker::configure();
+    DataTracker::log(DataTracker::Event::open, true);
 }
 
 bool AppDelegate::applicationShouldOpenUntitledFile() {
@@ -89,6 +109,8 @@ components::Dialog& AppDelegate::quitConfirmation() {
 }
 
 void AppDelegate::applicationWillTerminate() {
+    // A run that ends before its window was painted still reports its start first.
+    startTracking();
     Log::info(std::string(56, '='));
     const auto state = installerState();
     if (state && state->kind() == engine::InstallerState::Kind::installed) {
@@ -154,6 +176,11 @@ void AppDelegate::bringWindowToFront() {
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && tracking_ == Tracking::pending && window_ &&
+        watched == window_->windowHandle()) {
+        // The window paints while handling this event; the tracker starts after it.
+        QTimer::singleShot(0, this, &AppDelegate::startTracking);
+    }
     if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
         // Not accepted: whether and when the application ends is decided here.
         event->ignore();

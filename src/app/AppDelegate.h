@@ -28,6 +28,9 @@ public:
     ~AppDelegate() override;
 
     void applicationWillFinishLaunching();
+    // Translates the main menu. The usage tracker and its "open" event wait for
+    // the window's first paint (or 2 s, for a window never painted); a run
+    // that ends sooner starts them before its closing events.
     void applicationDidFinishLaunching();
     // Asked when the application is launched again while it runs: brings the
     // window back instead of opening another one. Returns false: no new window.
@@ -64,8 +67,10 @@ private:
     std::optional<engine::InstallerState> installerState() const;
     components::Dialog& quitConfirmation();
     void finishTermination();
+    void startTracking();
 
     enum class Termination { none, awaitingReply, ending };
+    enum class Tracking { notLaunched, pending, started };
 
     QPointer<QWidget> window_;
     QPointer<QMenuBar> mainMenu_;
@@ -73,4 +78,5 @@ private:
     // Owned here; a window that is destroyed while showing it takes it along.
     QPointer<components::Dialog> dialog_;
     Termination termination_ = Termination::none;
+    Tracking tracking_ = Tracking::notLaunched;
 };
