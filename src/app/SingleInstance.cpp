@@ -1,33 +1,86 @@
 #include "SingleInstance.h"
 
 #include <QDir>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr QByteArrayView reopenRequest = "reopen\n";
 constexpr QByteArrayView reopenAnswer = "ok\n";
-constexpr int connectTimeoutMs = 1000;
+constexpr std::chrono::milliseconds connectTimeout{1000};
 // The running installer answers from its event loop, which a long step of its own
 // may hold for a moment.
-constexpr int answerTimeoutMs = 5000;
+constexpr std::chrono::milliseconds answerTimeout{5000};
 constexpr int lockTimeoutMs = 10000;
+// Longer than any request: a sender of more is not a later launch.
+constexpr qsizetype longestRequest = 64;
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+std::optional<sockaddr_un> socketAddress(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address = {};
+    if (native.size() >= static_cast<qsizetype>(sizeof(address.sun_path))) {
+        return std::nullopt;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), native.size());
+    return address;
+}
+
+// The running installer's answer to the request, or what arrived before the
+// time was up.
+QByteArray askRunning(int socket) {
+    if (::send(socket, reopenRequest.data(), reopenRequest.size(), MSG_NOSIGNAL) !=
+        reopenRequest.size()) {
+        return {};
+    }
+    QByteArray answer;
+    const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
+    while (!answer.contains('\n')) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd readable = {socket, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            break;
+        }
+        char buffer[64];
+        const ssize_t count = ::recv(socket, buffer, sizeof(buffer), 0);
+        if (count <= 0) {
+            break;
+        }
+        answer.append(buffer, count);
+    }
+    return answer;
+}
 
 } // namespace
 
 SingleInstance::SingleInstance(QString folder, QString name, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)), name_(std::move(name)) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* connection = server_.nextPendingConnection()) {
-            connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-            connect(connection, &QLocalSocket::readyRead, this,
-                    [this, connection] { answer(connection); });
-            answer(connection);
-        }
-    });
+    : QObject(parent), folder_(std::move(folder)), name_(std::move(name)) {}
+
+SingleInstance::~SingleInstance() {
+    for (const auto& [socket, received] : received_) {
+        ::close(socket);
+    }
+    if (listener_ >= 0) {
+        ::close(listener_);
+        ::unlink(QFile::encodeName(socketPath()).constData());
+    }
 }
 
 QString SingleInstance::runtimeFolder() {
@@ -42,22 +95,29 @@ std::expected<SingleInstance::Role, SingleInstance::Failure> SingleInstance::cla
     if (folder_.isEmpty()) {
         return std::unexpected(Failure{.message = "no runtime folder of the user"});
     }
+    const auto address = socketAddress(socketPath());
+    if (!address) {
+        return std::unexpected(Failure{.message = "socket path too long: " + socketPath()});
+    }
     // Two launches at once must not both find nobody and both start: looking for
     // the running installer and taking its place happen under one lock.
     QLockFile lock(QDir(folder_).filePath(name_ + ".lock"));
     if (!lock.tryLock(lockTimeoutMs)) {
         return std::unexpected(Failure{.message = "cannot lock " + lock.fileName()});
     }
-    QLocalSocket running;
-    running.connectToServer(socketPath());
-    if (!running.waitForConnected(connectTimeoutMs)) {
-        return listen();
+    const int running = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (running < 0) {
+        return std::unexpected(Failure{.message = systemError()});
     }
-    running.write(reopenRequest.data(), reopenRequest.size());
-    QByteArray answer;
-    while (!answer.contains('\n') && running.waitForReadyRead(answerTimeoutMs)) {
-        answer += running.readAll();
+    const timeval limit = {static_cast<time_t>(connectTimeout.count() / 1000),
+                           static_cast<suseconds_t>(connectTimeout.count() % 1000 * 1000)};
+    ::setsockopt(running, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+    if (::connect(running, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
+        ::close(running);
+        return listen(*address);
     }
+    const QByteArray answer = askRunning(running);
+    ::close(running);
     if (answer != reopenAnswer.toByteArray()) {
         return std::unexpected(Failure{.isRunningElsewhere = true,
                                        .message = "the running installer does not answer"});
@@ -65,23 +125,63 @@ std::expected<SingleInstance::Role, SingleInstance::Failure> SingleInstance::cla
     return Role::secondary;
 }
 
-std::expected<SingleInstance::Role, SingleInstance::Failure> SingleInstance::listen() {
+std::expected<SingleInstance::Role, SingleInstance::Failure>
+SingleInstance::listen(const sockaddr_un& address) {
+    const QByteArray path = QFile::encodeName(socketPath());
     // Nobody answered: whatever socket file is there was left by a run that ended
     // without removing it.
-    QLocalServer::removeServer(socketPath());
-    if (!server_.listen(socketPath())) {
-        return std::unexpected(Failure{.message = server_.errorString()});
+    ::unlink(path.constData());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener < 0) {
+        return std::unexpected(Failure{.message = systemError()});
     }
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(listener, 8) != 0) {
+        Failure failure{.message = "cannot listen on " + socketPath() + ": " + systemError()};
+        ::close(listener);
+        return std::unexpected(std::move(failure));
+    }
+    listener_ = listener;
+    auto* notifier = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
     return Role::primary;
 }
 
-void SingleInstance::answer(QLocalSocket* connection) {
-    if (!connection->canReadLine()) {
-        return;
+void SingleInstance::acceptConnections() {
+    int socket = -1;
+    while ((socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0) {
+        received_[socket];
+        auto* connection = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+        connect(connection, &QSocketNotifier::activated, this,
+                [this, connection] { answer(*connection); });
     }
-    if (connection->readLine() == reopenRequest.toByteArray()) {
-        emit reopenRequested();
-        connection->write(reopenAnswer.data(), reopenAnswer.size());
+}
+
+void SingleInstance::answer(QSocketNotifier& connection) {
+    const int socket = static_cast<int>(connection.socket());
+    QByteArray& received = received_[socket];
+    char buffer[64];
+    ssize_t count = 0;
+    while ((count = ::recv(socket, buffer, sizeof(buffer), 0)) > 0) {
+        received.append(buffer, count);
     }
-    connection->disconnectFromServer();
+    const bool ended = count == 0 || (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    if (const qsizetype end = received.indexOf('\n'); end >= 0) {
+        if (received.first(end + 1) == reopenRequest) {
+            emit reopenRequested();
+            ::send(socket, reopenAnswer.data(), reopenAnswer.size(), MSG_NOSIGNAL);
+        }
+    } else if (!ended && received.size() <= longestRequest) {
+        return; // the rest of the request is still to come
+    }
+    closeConnection(connection);
+}
+
+void SingleInstance::closeConnection(QSocketNotifier& connection) {
+    const int socket = static_cast<int>(connection.socket());
+    // Called from the notifier's own signal: it goes once that has returned.
+    connection.setEnabled(false);
+    connection.deleteLater();
+    received_.erase(socket);
+    ::close(socket);
 }

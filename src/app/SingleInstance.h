@@ -1,13 +1,18 @@
 #pragma once
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <expected>
+#include <map>
+
+class QSocketNotifier;
+struct sockaddr_un;
 
 // Keeps one installer running per user. The first launch listens on a local
 // socket in the user's own runtime folder; a later launch finds it there, asks it
-// to bring its window to the front and ends.
+// to bring its window to the front and ends. Plain Unix sockets: the window's
+// start does not wait for a network library to load.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +33,8 @@ public:
     // folder: where the socket and its lock live, a folder only this user can
     // enter (the runtime folder). name: the socket's name in it.
     SingleInstance(QString folder, QString name, QObject* parent = nullptr);
+    // Stops listening and removes the socket.
+    ~SingleInstance() override;
 
     // The user's runtime folder ($XDG_RUNTIME_DIR, made private to the user);
     // empty when there is none.
@@ -45,10 +52,15 @@ signals:
     void reopenRequested();
 
 private:
-    std::expected<Role, Failure> listen();
-    void answer(class QLocalSocket* connection);
+    std::expected<Role, Failure> listen(const sockaddr_un& address);
+    void acceptConnections();
+    // Reads what a later launch sent and answers once its request is complete.
+    void answer(QSocketNotifier& connection);
+    void closeConnection(QSocketNotifier& connection);
 
     QString folder_;
     QString name_;
-    QLocalServer server_;
+    int listener_ = -1;
+    // What each connection (by socket) has sent so far.
+    std::map<int, QByteArray> received_;
 };
