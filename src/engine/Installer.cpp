@@ -4,6 +4,7 @@
 
 #include "kit/Dispatch.h"
 #include "kit/ExtendedAttributes.h"
+#include "kit/platform/MoveItem.h"
 #include "support/ChannelIdentifier.h"
 #include "support/Log.h"
 
@@ -219,8 +220,8 @@ void Installer::saveResumeData(const std::optional<kit::ResumeData>& data) {
 }
 
 void Installer::writeResumeDataFile(const kit::ResumeData& data) {
-    // Written beside the final name and renamed over it, so a crash leaves either
-    // the old record or the new one, never half of one.
+    // Written beside the final name and put in its place in one step, so a crash
+    // leaves either the old record or the new one, never half of one.
     const auto& file = locations().resumeDataURL;
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
@@ -235,9 +236,9 @@ void Installer::writeResumeDataFile(const kit::ResumeData& data) {
             return;
         }
     }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        Log::error(fileError("Could not replace", file, error));
+    if (auto replaced = kit::replaceFile(temporary, file); !replaced) {
+        Log::error(FileError{"Could not replace " + file.string() + ": " +
+                             replaced.error().description()});
     }
 }
 

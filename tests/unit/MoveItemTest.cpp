@@ -113,4 +113,28 @@ TEST_F(MoveItemTest, aFailedCopyLeavesNothingBehindAndTouchesNothingThere) {
     EXPECT_EQ(readFile(to / "mine"), "already here");
 }
 
+// Replacing a record: the new content under the old name, whether or not there
+// was an old one, and the temporary name gone; a missing replacement changes
+// nothing.
+TEST(ReplaceFile, putsTheReplacementInPlaceAndLeavesNoOtherName) {
+    const auto folder = testing_support::makeTemporaryFolder("replace");
+    const auto record = folder / "record";
+    const auto replacement = folder / "record.partial";
+
+    writeFile(replacement, "first");
+    ASSERT_TRUE(kit::replaceFile(replacement, record));
+    EXPECT_EQ(readFile(record), "first");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(replacement)));
+
+    writeFile(replacement, "second");
+    ASSERT_TRUE(kit::replaceFile(replacement, record));
+    EXPECT_EQ(readFile(record), "second");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(replacement)));
+
+    const auto missing = kit::replaceFile(replacement, record);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, ENOENT);
+    EXPECT_EQ(readFile(record), "second");
+}
+
 } // namespace

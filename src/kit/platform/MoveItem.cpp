@@ -1,6 +1,7 @@
 #include "kit/platform/MoveItem.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -155,6 +156,33 @@ std::expected<void, PosixError> moveItem(const std::filesystem::path& from,
     // The copy is complete at its place; a source that cannot be removed only
     // wastes space in the working directory, which the next attempt clears.
     removeQuietly(from);
+    return {};
+}
+
+std::expected<void, PosixError> replaceFile(const std::filesystem::path& replacement,
+                                            const std::filesystem::path& destination) {
+#ifndef __APPLE__
+    // Renaming over an existing file makes ext4 start writing the new file out
+    // at once (its guard against empty files after a power cut), some hundreds
+    // of microseconds each time; a file replaced hundreds of times a second
+    // would spend more on that than on its own writing. Exchanging the two
+    // names is as atomic and starts no writing; the old file is then removed
+    // under the replacement's name.
+    if (::renameat2(AT_FDCWD, replacement.c_str(), AT_FDCWD, destination.c_str(),
+                    RENAME_EXCHANGE) == 0) {
+        if (::unlink(replacement.c_str()) != 0) {
+            return lastFailure();
+        }
+        return {};
+    }
+    // Nothing to exchange with yet, or a file system that cannot exchange.
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return lastFailure();
+    }
+#endif
+    if (::rename(replacement.c_str(), destination.c_str()) != 0) {
+        return lastFailure();
+    }
     return {};
 }
 

@@ -21,4 +21,10 @@ std::expected<void, PosixError> moveItem(const std::filesystem::path& from,
 std::expected<void, PosixError> copyItem(const std::filesystem::path& from,
                                          const std::filesystem::path& to);
 
+// Puts the file at replacement in destination's place in one step, so a reader
+// finds the old file or the new one there, never neither and never half of one;
+// the replacement's name is gone afterwards. destination need not exist yet.
+std::expected<void, PosixError> replaceFile(const std::filesystem::path& replacement,
+                                            const std::filesystem::path& destination);
+
 } // namespace kit
