@@ -2,18 +2,21 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -23,9 +26,35 @@ constexpr std::chrono::milliseconds connectTimeout{1000};
 // The running installer answers from its event loop, which a long step of its own
 // may hold for a moment.
 constexpr std::chrono::milliseconds answerTimeout{5000};
-constexpr int lockTimeoutMs = 10000;
+constexpr std::chrono::milliseconds lockTimeout{10000};
 // Longer than any request: a sender of more is not a later launch.
 constexpr qsizetype longestRequest = 64;
+
+// Closed when it goes.
+struct Descriptor {
+    int number;
+    ~Descriptor() {
+        if (number >= 0) {
+            ::close(number);
+        }
+    }
+};
+
+// The open lock file, locked by this process alone; -1 when that cannot be had
+// in time. The system releases the lock with the process, however it ends, and
+// nothing is written to the file.
+int lockFile(const QString& path) {
+    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                           S_IRUSR | S_IWUSR)};
+    const auto deadline = std::chrono::steady_clock::now() + lockTimeout;
+    while (file.number >= 0 && ::flock(file.number, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::exchange(file.number, -1);
+}
 
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -101,24 +130,23 @@ std::expected<SingleInstance::Role, SingleInstance::Failure> SingleInstance::cla
     }
     // Two launches at once must not both find nobody and both start: looking for
     // the running installer and taking its place happen under one lock.
-    QLockFile lock(QDir(folder_).filePath(name_ + ".lock"));
-    if (!lock.tryLock(lockTimeoutMs)) {
-        return std::unexpected(Failure{.message = "cannot lock " + lock.fileName()});
+    const QString lockPath = QDir(folder_).filePath(name_ + ".lock");
+    const Descriptor lock{lockFile(lockPath)};
+    if (lock.number < 0) {
+        return std::unexpected(Failure{.message = "cannot lock " + lockPath});
     }
-    const int running = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (running < 0) {
+    const Descriptor running{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    if (running.number < 0) {
         return std::unexpected(Failure{.message = systemError()});
     }
     const timeval limit = {static_cast<time_t>(connectTimeout.count() / 1000),
                            static_cast<suseconds_t>(connectTimeout.count() % 1000 * 1000)};
-    ::setsockopt(running, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
-    if (::connect(running, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
-        ::close(running);
+    ::setsockopt(running.number, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+    if (::connect(running.number, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) !=
+        0) {
         return listen(*address);
     }
-    const QByteArray answer = askRunning(running);
-    ::close(running);
-    if (answer != reopenAnswer.toByteArray()) {
+    if (askRunning(running.number) != reopenAnswer.toByteArray()) {
         return std::unexpected(Failure{.isRunningElsewhere = true,
                                        .message = "the running installer does not answer"});
     }

@@ -5,10 +5,12 @@
 #include <QFile>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -153,6 +155,19 @@ TEST_F(SingleInstanceTest, ASocketWhoseOwnerNeverAnswersIsNotTakenOver) {
     ASSERT_FALSE(role.has_value());
     EXPECT_TRUE(role.error().isRunningElsewhere);
     EXPECT_TRUE(std::filesystem::is_socket(path));
+}
+
+TEST_F(SingleInstanceTest, AClaimWaitsWhileAnotherLaunchLooksForTheRunningOne) {
+    const std::string path =
+        (std::filesystem::path(folder.toStdString()) / (name + ".lock").toStdString());
+    const int held = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    auto claim =
+        std::async(std::launch::async, [this] { return SingleInstance(folder, name).claim(); });
+    EXPECT_EQ(claim.wait_for(200ms), std::future_status::timeout);
+    ::close(held);
+    EXPECT_EQ(claim.get(), SingleInstance::Role::primary);
 }
 
 TEST_F(SingleInstanceTest, WithoutARuntimeFolderNothingIsClaimed) {
