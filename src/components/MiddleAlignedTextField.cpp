@@ -181,14 +181,31 @@ QRectF MiddleAlignedTextField::cursorRect() const {
             title.height()};
 }
 
+MiddleAlignedTextField::TextMeasures& MiddleAlignedTextField::measures() const {
+    const QFont current = font();
+    if (!measures_ || measures_->text != text_ || measures_->font != current) {
+        measures_.emplace();
+        measures_->text = text_;
+        measures_->font = current;
+        measures_->lineHeight = kit::boundingRect(QStringLiteral("X"), current).height();
+        measures_->oneLineWidth = kit::boundingRect(text_, current).width();
+    }
+    return *measures_;
+}
+
 QSizeF MiddleAlignedTextField::textSize(double width) const {
-    const double lineHeight = kit::boundingRect(QStringLiteral("X"), font()).height();
+    TextMeasures& measured = measures();
     const double available = width - leftPadding_ - rightPadding_;
     if (!wraps_ || available <= 0) {
-        return {kit::boundingRect(text_, font()).width(), lineHeight};
+        return {measured.oneLineWidth, measured.lineHeight};
     }
-    const QRectF taken = kit::boundingRect(text_, font(), Qt::TextWordWrap, {available, 0});
-    return {taken.width(), std::max(taken.height(), lineHeight)};
+    if (measured.wrappedWidth != available) {
+        const QRectF taken =
+            kit::boundingRect(text_, measured.font, Qt::TextWordWrap, {available, 0});
+        measured.wrappedWidth = available;
+        measured.wrapped = {taken.width(), std::max(taken.height(), measured.lineHeight)};
+    }
+    return measured.wrapped;
 }
 
 kit::IntrinsicSize MiddleAlignedTextField::intrinsicContentSize() const {
