@@ -181,31 +181,14 @@ QRectF MiddleAlignedTextField::cursorRect() const {
             title.height()};
 }
 
-MiddleAlignedTextField::TextMeasures& MiddleAlignedTextField::measures() const {
-    const QFont current = font();
-    if (!measures_ || measures_->text != text_ || measures_->font != current) {
-        measures_.emplace();
-        measures_->text = text_;
-        measures_->font = current;
-        measures_->lineHeight = kit::boundingRect(QStringLiteral("X"), current).height();
-        measures_->oneLineWidth = kit::boundingRect(text_, current).width();
-    }
-    return *measures_;
-}
-
 QSizeF MiddleAlignedTextField::textSize(double width) const {
-    TextMeasures& measured = measures();
+    const double lineHeight = kit::boundingRect(QStringLiteral("X"), font()).height();
     const double available = width - leftPadding_ - rightPadding_;
     if (!wraps_ || available <= 0) {
-        return {measured.oneLineWidth, measured.lineHeight};
+        return {kit::boundingRect(text_, font()).width(), lineHeight};
     }
-    if (measured.wrappedWidth != available) {
-        const QRectF taken =
-            kit::boundingRect(text_, measured.font, Qt::TextWordWrap, {available, 0});
-        measured.wrappedWidth = available;
-        measured.wrapped = {taken.width(), std::max(taken.height(), measured.lineHeight)};
-    }
-    return measured.wrapped;
+    const QRectF taken = kit::boundingRect(text_, font(), Qt::TextWordWrap, {available, 0});
+    return {taken.width(), std::max(taken.height(), lineHeight)};
 }
 
 kit::IntrinsicSize MiddleAlignedTextField::intrinsicContentSize() const {

@@ -6,12 +6,10 @@
 #include "kit/ui/View.h"
 
 #include <QColor>
-#include <QFont>
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <memory>
-#include <optional>
 
 namespace kit {
 class TextLayer;
@@ -102,19 +100,6 @@ private:
     // The text needs another place or size: font, border, wrapping, insets.
     void contentDidChange();
 
-    // Measuring lays the text out, and a layout pass asks for the same sizes
-    // many times over: they are kept for the text and font they were taken in.
-    struct TextMeasures {
-        QString text;
-        QFont font;
-        double lineHeight = 0.0;
-        double oneLineWidth = 0.0;
-        // The wrapped text's size at the last width asked for.
-        double wrappedWidth = -1.0;
-        QSizeF wrapped;
-    };
-    TextMeasures& measures() const;
-
     // Answers for the text layer: it follows the field's changes at once, as
     // the backing layer follows the view's; explicit animations still run.
     struct ImmediateChanges final : kit::LayerDelegate {};
@@ -130,7 +115,6 @@ private:
     bool middleAligned_ = true;
     double leftPadding_ = 0.0;
     double rightPadding_ = 0.0;
-    mutable std::optional<TextMeasures> measures_;
 };
 
 } // namespace components

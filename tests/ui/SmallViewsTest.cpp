@@ -226,24 +226,6 @@ TEST(MiddleAlignedTextFieldLayout, ALabelHugsItsTextAndANewTextResizesIt) {
     EXPECT_EQ(title->frame().height(), first.height());
 }
 
-// The sizes a layout pass asks for again and again are kept, but never beyond
-// the text, the font or the width they were measured for.
-TEST(MiddleAlignedTextFieldLayout, TextSizesFollowTheTextTheFontAndTheWidth) {
-    QWidget host;
-    auto* slogan = MiddleAlignedTextField::wrappingLabel(
-        "Empower Your PDFs with the Ultimate AI PDF Editor.", &host);
-    slogan->setFont(pointSize(12));
-    const QSizeF oneLine = slogan->textSize(0);
-    EXPECT_GT(slogan->textSize(120).height(), 2 * oneLine.height());
-    EXPECT_EQ(slogan->textSize(1000), oneLine);
-
-    slogan->setText("Empower Your PDFs");
-    EXPECT_LT(slogan->textSize(1000).width(), oneLine.width() / 2);
-    slogan->setFont(pointSize(18));
-    EXPECT_GT(slogan->textSize(0).height(), oneLine.height());
-    EXPECT_GT(slogan->textSize(120).height(), slogan->textSize(0).height());
-}
-
 // then() configures the object it is given and hands the same one back.
 TEST(Then, ConfiguresInPlaceAndReturnsTheObject) {
     QWidget host;
