@@ -1,9 +1,12 @@
 #include "engine/UnpackHasher.h"
 
 #include "engine/Sha256.h"
+#include "kit/Dispatch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -72,7 +75,11 @@ public:
         for (auto& [path, file] : files_) {
             closeDescriptor(file.fd);
         }
-        closeDescriptor(inotify_);
+        // Closing an inotify instance waits for the kernel to retire its watches,
+        // tens of milliseconds that the installation need not wait for.
+        if (inotify_ >= 0) {
+            kit::globalAsync([fd = inotify_] { ::close(fd); });
+        }
         closeDescriptor(stop_);
     }
 
@@ -107,6 +114,7 @@ private:
         if (!thread_.joinable()) {
             return;
         }
+        stopRequested_ = true;
         // Adding one to a fresh eventfd's count cannot fail.
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(stop_, &one, sizeof one);
@@ -115,26 +123,41 @@ private:
 
     void run() {
         buffer_.resize(readSize);
+        // The extractor makes a folder and writes its first file into it a
+        // fraction of a millisecond later, and a file made before its folder is
+        // watched cannot be vouched for; waking from poll() on an idle processor
+        // can take longer than that. So the queue is read without sleeping while
+        // the extractor starts and while its events keep coming.
+        keepUp(std::chrono::milliseconds(100));
         pollfd watched[2] = {{inotify_, POLLIN, 0}, {stop_, POLLIN, 0}};
-        for (;;) {
+        while (!stopRequested_.load(std::memory_order_relaxed)) {
             if (::poll(watched, 2, -1) < 0 && errno != EINTR) {
                 broken_ = true;
-                buffer_ = {};
-                return;
+                break;
             }
-            // Whatever the writer did before it ended is queued by now: read it
-            // all before stopping.
-            const bool stopping = (watched[1].revents & POLLIN) != 0;
-            readEvents();
-            if (stopping) {
-                buffer_ = {};
-                return;
+            keepUp(std::chrono::milliseconds(2));
+        }
+        // Whatever the writer did before it ended is queued by now: read it all.
+        readEvents();
+        buffer_ = {};
+    }
+
+    // Reads events until none came for the given time, or until stopped.
+    void keepUp(std::chrono::milliseconds quietEnough) {
+        using Clock = std::chrono::steady_clock;
+        auto lastEvent = Clock::now();
+        while (!stopRequested_.load(std::memory_order_relaxed) &&
+               Clock::now() - lastEvent < quietEnough) {
+            if (readEvents()) {
+                lastEvent = Clock::now();
             }
         }
     }
 
-    void readEvents() {
+    // Handles every queued event; whether there were any.
+    bool readEvents() {
         alignas(inotify_event) char events[64 * 1024];
+        bool any = false;
         for (;;) {
             const ssize_t count = ::read(inotify_, events, sizeof events);
             if (count < 0) {
@@ -144,8 +167,9 @@ private:
                 if (errno != EAGAIN) {
                     broken_ = true;
                 }
-                return;
+                return any;
             }
+            any = true;
             for (const char* at = events; at < events + count;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(at);
                 handle(*event);
@@ -349,6 +373,7 @@ private:
     std::thread thread_;
     // Owned by the watching thread while it runs, by finish() after.
     bool broken_ = false;
+    std::atomic<bool> stopRequested_ = false;
     std::map<int, std::string> folders_; // watch descriptor to path
     std::map<std::string, TrackedFile> files_;
     std::set<std::pair<dev_t, ino_t>> inodes_;
