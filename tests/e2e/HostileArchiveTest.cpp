@@ -68,6 +68,18 @@ const HostileCase hostileCases[] = {
          writeFile(app / "Contents/MacOS/Tavo", "#!/bin/sh\necho tampered > \"$HOME/tampered\"\n");
      },
      pack7z, "unarchive error: Invalid code signature: Contents/MacOS/Tavo"},
+    {"SignedFileWrittenAgainWithOtherBytes",
+     true,
+     {},
+     [](const SampleArchive& sample, const fs::path& destination) {
+         // As long as the signed file, so that only its bytes tell them apart.
+         std::ifstream in(sample.app() / "Contents/MacOS/Tavo", std::ios::binary);
+         std::string bytes((std::istreambuf_iterator<char>(in)), {});
+         bytes.replace(bytes.find("$0"), 2, "$1");
+         sample.packTarWithSecondCopy(destination, "Tavo Installer/Tavo.app/Contents/MacOS/Tavo",
+                                      bytes);
+     },
+     "unarchive error: Invalid code signature: Contents/MacOS/Tavo"},
     {"ExtraFile", true,
      [](const fs::path& app) { writeFile(app / "Contents/MacOS/helper", "#!/bin/sh\n"); }, pack7z,
      "unarchive error: Invalid code signature: "},

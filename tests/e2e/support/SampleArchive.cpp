@@ -127,4 +127,17 @@ void SampleArchive::packTarRenaming(const fs::path& destination, const std::stri
                 "tar");
 }
 
+void SampleArchive::packTarWithSecondCopy(const fs::path& destination, const std::string& path,
+                                          const std::string& bytes) const {
+    packTarRenaming(destination, "^$", "");
+    const auto copy = folder_.parent_path() / "second-copy";
+    writeFile(copy, bytes);
+    mustSucceed(runProgram("/usr/bin/tar",
+                           {"-P", "-rf", destination.string(), "--format=gnu",
+                            "--transform=s,.*," + path + ",", copy.filename().string()},
+                           copy.parent_path()),
+                "tar");
+    fs::remove(copy);
+}
+
 } // namespace e2e

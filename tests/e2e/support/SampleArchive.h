@@ -60,6 +60,12 @@ public:
     void packTarRenaming(const std::filesystem::path& destination, const std::string& from,
                          const std::string& to) const;
 
+    // Packs "Tavo Installer" as a tar, then appends a second entry for the same
+    // path (relative to folder) holding other bytes: an extractor writes that
+    // file twice, and the second copy is what stays.
+    void packTarWithSecondCopy(const std::filesystem::path& destination, const std::string& path,
+                               const std::string& bytes) const;
+
 private:
     std::filesystem::path folder_;
 };
