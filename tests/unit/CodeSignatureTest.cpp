@@ -817,6 +817,10 @@ const KnownDigestCase knownDigestCases[] = {
      false},
 };
 
+void PrintTo(const KnownDigestCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class KnownDigestTest : public testing::TestWithParam<KnownDigestCase> {};
 
 TEST_P(KnownDigestTest, standsInOnlyForTheFileItWasTakenOf) {

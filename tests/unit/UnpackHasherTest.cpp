@@ -150,6 +150,10 @@ const Doubt doubts[] = {
      }},
 };
 
+void PrintTo(const Doubt& doubt, std::ostream* out) {
+    *out << doubt.name;
+}
+
 class UnpackHasherDoubtTest : public UnpackHasherTest, public testing::WithParamInterface<Doubt> {};
 
 TEST_P(UnpackHasherDoubtTest, leavesTheFileOut) {
