@@ -72,14 +72,22 @@ std::string describeDuration(std::chrono::milliseconds duration) {
 // reached the disk, which is what a later attempt may continue from.
 class CurlDownloadTask::PartialFile {
 public:
-    // Opens path keeping its first keep bytes and dropping the rest.
+    // Opens path keeping its first keep bytes and dropping the rest. A download
+    // from the first byte gets a new file, not an emptied one: ext4 writes a file
+    // that was cut to nothing out to the disk in full as it is closed (its guard
+    // for programs that rewrite a file in place), which held up the end of every
+    // download by some tens of milliseconds.
     static std::expected<std::unique_ptr<PartialFile>, std::string>
     open(const std::filesystem::path& path, std::uint64_t keep) {
+        if (keep == 0 && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            return std::unexpected("Could not remove " + path.string() + ": " +
+                                   std::strerror(errno));
+        }
         const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (descriptor < 0) {
             return std::unexpected("Could not open " + path.string() + ": " + std::strerror(errno));
         }
-        if (ftruncate(descriptor, static_cast<off_t>(keep)) != 0 ||
+        if ((keep > 0 && ftruncate(descriptor, static_cast<off_t>(keep)) != 0) ||
             lseek(descriptor, static_cast<off_t>(keep), SEEK_SET) < 0) {
             const std::string message =
                 "Could not prepare " + path.string() + ": " + std::strerror(errno);
