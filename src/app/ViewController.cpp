@@ -125,8 +125,8 @@ components::ImageView& ViewController::imageView() {
             if (!background) {
                 Log::error("The bundle has no Background picture");
             }
+            // Drawn at the content's size, which is the picture's own.
             view.setPixmap(background.value_or(QPixmap()));
-            view.setScaledContents(true);
             view.setCanMoveWindow(true);
         });
     }
