@@ -176,38 +176,43 @@ Button& ViewController::button() {
 }
 
 kit::View& ViewController::progressView() {
-    if (progressView_ == nullptr) {
-        progressView_ = then(new kit::View(this), [](kit::View& view) {
-            view.layer().setMasksToBounds(false);
-            view.setAlphaValue(0.0);
-            view.hide();
-        });
-    }
+    makeProgressArea();
     return *progressView_;
 }
 
 components::ProgressBar& ViewController::progressBar() {
-    if (progressBar_ == nullptr) {
-        progressBar_ =
-            then(new components::ProgressBar(&progressView()), [](components::ProgressBar& bar) {
-                bar.setCornerRadius(8);
-                bar.setGradient(true);
-            });
-    }
+    makeProgressArea();
     return *progressBar_;
 }
 
 ShimmeringLabel& ViewController::progressLabel() {
-    if (progressLabel_ == nullptr) {
-        progressLabel_ =
-            then(ShimmeringLabel::wrappingLabel(localized(downloadingKey), &progressView()),
-                 [](ShimmeringLabel& label) {
-                     label.setFont(systemFont(14));
-                     label.setTextColor(Qt::black);
-                     label.setAlignment(kit::TextAlignment::Center);
-                 });
-    }
+    makeProgressArea();
     return *progressLabel_;
+}
+
+void ViewController::makeProgressArea() {
+    if (progressView_ != nullptr) {
+        return;
+    }
+    progressView_ = then(new kit::View(this), [](kit::View& view) {
+        view.layer().setMasksToBounds(false);
+        view.setAlphaValue(0.0);
+        view.hide();
+    });
+    // Under the button, which turns into the bar when the installation starts.
+    progressView_->stackUnder(&buttonView());
+    progressBar_ =
+        then(new components::ProgressBar(progressView_), [](components::ProgressBar& bar) {
+            bar.setCornerRadius(8);
+            bar.setGradient(true);
+        });
+    progressLabel_ = then(ShimmeringLabel::wrappingLabel(localized(downloadingKey), progressView_),
+                          [](ShimmeringLabel& label) {
+                              label.setFont(systemFont(14));
+                              label.setTextColor(Qt::black);
+                              label.setAlignment(kit::TextAlignment::Center);
+                          });
+    makeProgressLayout();
 }
 
 ShimmeringLabel& ViewController::succeededLabel() {
@@ -238,12 +243,10 @@ PolicyLabel& ViewController::policyLabel() {
 
 void ViewController::viewDidLoad() {
     button();
-    progressBar();
-    progressLabel();
-    // Later views lie above earlier ones.
-    for (QWidget* view :
-         std::initializer_list<QWidget*>{&imageView(), &titleLabel(), &sloganLabel(),
-                                         &progressView(), &buttonView(), &policyLabel()}) {
+    // Later views lie above earlier ones. The progress area is made when the
+    // installation starts: the first paint does not wait for it.
+    for (QWidget* view : std::initializer_list<QWidget*>{
+             &imageView(), &titleLabel(), &sloganLabel(), &buttonView(), &policyLabel()}) {
         view->raise();
     }
     makeInitialLayout();
@@ -277,6 +280,15 @@ void ViewController::makeInitialLayout() {
     constrain(button(), {main.top() == buttons.top(), main.left() == buttons.left(),
                          main.bottom() == buttons.bottom(), main.right() == buttons.right()});
 
+    kit::LayoutItem& policy = layout_.item(policyLabel());
+    constrain(policyLabel(),
+              {policy.left() >= super.left() + 48, policy.bottom() == super.bottom() - 20,
+               policy.centerX() == super.centerX()});
+}
+
+void ViewController::makeProgressLayout() {
+    kit::LayoutItem& super = layout_.root();
+    kit::LayoutItem& slogan = layout_.item(sloganLabel());
     // The progress area is as wide as the wider of the bar and the status line
     // below it: a widget is clipped to its parent, so the line (up to 380
     // wide, the countdown is) must lie inside the area, not only the bar.
@@ -305,11 +317,6 @@ void ViewController::makeInitialLayout() {
                                 (status.left() >= progress.left()) | priority(999),
                                 (status.right() <= progress.right()) | priority(999),
                                 status.width() >= widest, status.width() <= 380});
-
-    kit::LayoutItem& policy = layout_.item(policyLabel());
-    constrain(policyLabel(),
-              {policy.left() >= super.left() + 48, policy.bottom() == super.bottom() - 20,
-               policy.centerX() == super.centerX()});
 }
 
 void ViewController::makeInstallingLayout() {
@@ -416,6 +423,10 @@ void ViewController::clickButton() {
 }
 
 void ViewController::startInstallation() {
+    // The progress area takes its place before anything moves: only the button
+    // is animated into the bar.
+    makeProgressArea();
+    layout_.layoutSubtreeIfNeeded();
     retryTimes_ = 0;
     button().setTitle(QString());
     button().setEnabled(false);

@@ -104,6 +104,8 @@ public:
     PolicyLabel& policyLabel();
     // Whether the success line was made yet.
     bool hasSucceededLabel() const { return succeededLabel_ != nullptr; }
+    // Whether the progress area (view, bar and status line) was made yet.
+    bool hasProgressArea() const { return progressView_ != nullptr; }
 
     kit::WidgetLayout& layout() { return layout_; }
 
@@ -119,6 +121,10 @@ private:
     void viewDidLoad();
     void viewDidAppear();
     void makeInitialLayout();
+    // The bar and the status line below it, hidden under the button until the
+    // installation starts; made when first asked for.
+    void makeProgressArea();
+    void makeProgressLayout();
     void makeInstallingLayout();
     void makeFinishedLayout();
     void constrain(QWidget& widget, kit::ConstraintSet set);

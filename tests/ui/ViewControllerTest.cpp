@@ -268,7 +268,11 @@ TEST_F(ViewControllerTest, InitialLayoutPlacesEveryViewByItsConstraints) {
     EXPECT_EQ(frameOf(c.button(), c), buttons);
     EXPECT_EQ(c.button().title(), "Install");
 
-    // The progress area waits, hidden, under the button.
+    // The progress area is made when first asked for, and then waits, hidden,
+    // under the button.
+    EXPECT_FALSE(c.hasProgressArea());
+    c.progressView();
+    c.layout().layoutSubtreeIfNeeded();
     EXPECT_TRUE(c.progressView().isHidden());
     EXPECT_EQ(c.progressView().alphaValue(), 0.0);
     const QRect progress = frameOf(c.progressView(), c);
