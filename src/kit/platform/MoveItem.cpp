@@ -1,8 +1,8 @@
 #include "kit/platform/MoveItem.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/xattr.h>
