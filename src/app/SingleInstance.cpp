@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "kit/FileDescriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
@@ -30,30 +32,20 @@ constexpr std::chrono::milliseconds lockTimeout{10000};
 // Longer than any request: a sender of more is not a later launch.
 constexpr qsizetype longestRequest = 64;
 
-// Closed when it goes.
-struct Descriptor {
-    int number;
-    ~Descriptor() {
-        if (number >= 0) {
-            ::close(number);
-        }
-    }
-};
-
 // The open lock file, locked by this process alone; -1 when that cannot be had
 // in time. The system releases the lock with the process, however it ends, and
 // nothing is written to the file.
 int lockFile(const QString& path) {
-    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                           S_IRUSR | S_IWUSR)};
+    kit::FileDescriptor file(::open(QFile::encodeName(path).constData(),
+                                    O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR));
     const auto deadline = std::chrono::steady_clock::now() + lockTimeout;
-    while (file.number >= 0 && ::flock(file.number, LOCK_EX | LOCK_NB) != 0) {
+    while (file && ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return std::exchange(file.number, -1);
+    return file.release();
 }
 
 QString systemError() {
@@ -131,22 +123,22 @@ std::expected<SingleInstance::Role, SingleInstance::Failure> SingleInstance::cla
     // Two launches at once must not both find nobody and both start: looking for
     // the running installer and taking its place happen under one lock.
     const QString lockPath = QDir(folder_).filePath(name_ + ".lock");
-    const Descriptor lock{lockFile(lockPath)};
-    if (lock.number < 0) {
+    const kit::FileDescriptor lock(lockFile(lockPath));
+    if (!lock) {
         return std::unexpected(Failure{.message = "cannot lock " + lockPath});
     }
-    const Descriptor running{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-    if (running.number < 0) {
+    const kit::FileDescriptor running(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!running) {
         return std::unexpected(Failure{.message = systemError()});
     }
     const timeval limit = {static_cast<time_t>(connectTimeout.count() / 1000),
                            static_cast<suseconds_t>(connectTimeout.count() % 1000 * 1000)};
-    ::setsockopt(running.number, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
-    if (::connect(running.number, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) !=
+    ::setsockopt(running.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+    if (::connect(running.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) !=
         0) {
         return listen(*address);
     }
-    if (askRunning(running.number) != reopenAnswer.toByteArray()) {
+    if (askRunning(running.get()) != reopenAnswer.toByteArray()) {
         return std::unexpected(Failure{.isRunningElsewhere = true,
                                        .message = "the running installer does not answer"});
     }

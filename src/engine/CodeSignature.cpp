@@ -1,6 +1,7 @@
 #include "engine/CodeSignature.h"
 
 #include "engine/Sha256.h"
+#include "kit/FileDescriptor.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -25,6 +26,7 @@ namespace engine {
 
 namespace {
 
+using kit::FileDescriptor;
 using Problem = SignatureProblem;
 using ProblemKind = SignatureProblem::Kind;
 
@@ -61,30 +63,6 @@ struct OpenSslFree {
 using Key = std::unique_ptr<EVP_PKEY, OpenSslFree>;
 using DigestContext = std::unique_ptr<EVP_MD_CTX, OpenSslFree>;
 using Bio = std::unique_ptr<BIO, OpenSslFree>;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&&) = delete;
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    // Closes now, reporting the failure that a late write error shows up as.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 // --- Names ---------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "engine/Sha256.h"
 #include "kit/Dispatch.h"
+#include "kit/FileDescriptor.h"
 
 #include <algorithm>
 #include <atomic>
@@ -38,16 +39,9 @@ std::string joined(const std::string& folder, const char* name) {
     return folder.empty() ? std::string(name) : folder + "/" + name;
 }
 
-void closeDescriptor(int& fd) {
-    if (fd >= 0) {
-        ::close(fd);
-        fd = -1;
-    }
-}
-
 // A file created under the watch, hashed as far as it has been written.
 struct TrackedFile {
-    int fd = -1; // open until the writer closes the file
+    kit::FileDescriptor fd; // open until the writer closes the file
     dev_t device = 0;
     ino_t inode = 0;
     off_t hashed = 0;
@@ -61,9 +55,9 @@ struct TrackedFile {
 class UnpackHasher::Watch {
 public:
     explicit Watch(std::filesystem::path folder) : folder_(std::move(folder)) {
-        inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        stop_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (inotify_ < 0 || stop_ < 0 || !watchFolder("")) {
+        inotify_ = kit::FileDescriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        stop_ = kit::FileDescriptor(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+        if (!inotify_ || !stop_ || !watchFolder("")) {
             broken_ = true;
             return;
         }
@@ -72,15 +66,11 @@ public:
 
     ~Watch() {
         stop();
-        for (auto& [path, file] : files_) {
-            closeDescriptor(file.fd);
-        }
         // Closing an inotify instance waits for the kernel to retire its watches,
         // tens of milliseconds that the installation need not wait for.
-        if (inotify_ >= 0) {
-            kit::globalAsync([fd = inotify_] { ::close(fd); });
+        if (inotify_) {
+            kit::globalAsync([fd = inotify_.release()] { ::close(fd); });
         }
-        closeDescriptor(stop_);
     }
 
     KnownDigests finish() {
@@ -90,7 +80,7 @@ public:
             return digests;
         }
         for (auto& [path, file] : files_) {
-            closeDescriptor(file.fd);
+            file.fd.close();
             if (file.spoiled || !file.digest) {
                 continue;
             }
@@ -117,7 +107,7 @@ private:
         stopRequested_ = true;
         // Adding one to a fresh eventfd's count cannot fail.
         const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(stop_, &one, sizeof one);
+        [[maybe_unused]] const ssize_t written = ::write(stop_.get(), &one, sizeof one);
         thread_.join();
     }
 
@@ -129,7 +119,7 @@ private:
         // can take longer than that. So the queue is read without sleeping while
         // the extractor starts and while its events keep coming.
         keepUp(std::chrono::milliseconds(100));
-        pollfd watched[2] = {{inotify_, POLLIN, 0}, {stop_, POLLIN, 0}};
+        pollfd watched[2] = {{inotify_.get(), POLLIN, 0}, {stop_.get(), POLLIN, 0}};
         while (!stopRequested_.load(std::memory_order_relaxed)) {
             if (::poll(watched, 2, -1) < 0 && errno != EINTR) {
                 broken_ = true;
@@ -159,7 +149,7 @@ private:
         alignas(inotify_event) char events[64 * 1024];
         bool any = false;
         for (;;) {
-            const ssize_t count = ::read(inotify_, events, sizeof events);
+            const ssize_t count = ::read(inotify_.get(), events, sizeof events);
             if (count < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -233,7 +223,7 @@ private:
             if (!file.spoiled) {
                 file.digest = file.hash->finishHex();
                 file.hash.reset();
-                closeDescriptor(file.fd);
+                file.fd.close();
                 if (!file.digest) {
                     spoil(file);
                 }
@@ -252,7 +242,7 @@ private:
     // could see them; files already in it are left out.
     bool watchFolder(const std::string& path) {
         const auto full = folder_ / path;
-        const int wd = ::inotify_add_watch(inotify_, full.c_str(), watchedEvents);
+        const int wd = ::inotify_add_watch(inotify_.get(), full.c_str(), watchedEvents);
         if (wd < 0) {
             return false;
         }
@@ -284,13 +274,13 @@ private:
 
     void track(const std::string& path) {
         TrackedFile file;
-        file.fd = ::open((folder_ / path).c_str(),
-                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        file.fd = kit::FileDescriptor(::open(
+            (folder_ / path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         struct stat status {};
-        if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        if (!file.fd || ::fstat(file.fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
             status.st_nlink != 1) {
             // A link, a special file, or one already gone: nothing to hash.
-            closeDescriptor(file.fd);
+            file.fd.close();
             file.spoiled = true;
             files_.emplace(path, std::move(file));
             return;
@@ -315,10 +305,10 @@ private:
     // written only in part).
     static off_t writtenEnd(const TrackedFile& file) {
         struct stat status {};
-        if (::fstat(file.fd, &status) != 0) {
+        if (::fstat(file.fd.get(), &status) != 0) {
             return 0;
         }
-        const off_t hole = ::lseek(file.fd, file.hashed, SEEK_HOLE);
+        const off_t hole = ::lseek(file.fd.get(), file.hashed, SEEK_HOLE);
         if (hole < 0) {
             return 0;
         }
@@ -341,7 +331,7 @@ private:
                 }
                 wanted = std::min<size_t>(wanted, static_cast<size_t>(end - file.hashed));
             }
-            const ssize_t count = ::pread(file.fd, buffer.data(), wanted, file.hashed);
+            const ssize_t count = ::pread(file.fd.get(), buffer.data(), wanted, file.hashed);
             if (count == 0) {
                 return;
             }
@@ -364,12 +354,12 @@ private:
         file.spoiled = true;
         file.hash.reset();
         file.digest.reset();
-        closeDescriptor(file.fd);
+        file.fd.close();
     }
 
     std::filesystem::path folder_;
-    int inotify_ = -1;
-    int stop_ = -1;
+    kit::FileDescriptor inotify_;
+    kit::FileDescriptor stop_;
     std::thread thread_;
     // Owned by the watching thread while it runs, by finish() after.
     bool broken_ = false;

@@ -1,5 +1,7 @@
 #include "kit/platform/ChildProcess.h"
 
+#include "kit/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -16,25 +18,6 @@ extern char** environ;
 namespace kit {
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    void close() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
-};
 
 class SpawnSetup {
 public:
@@ -86,8 +69,8 @@ std::expected<ChildProcessResult, PosixError> ChildProcess::run(const Options& o
     if (pipe2(ends, O_CLOEXEC) != 0) {
         return std::unexpected(PosixError::fromErrno(errno));
     }
-    Descriptor readEnd(ends[0]);
-    Descriptor writeEnd(ends[1]);
+    FileDescriptor readEnd(ends[0]);
+    FileDescriptor writeEnd(ends[1]);
 
     SpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -131,7 +114,7 @@ std::expected<ChildProcessResult, PosixError> ChildProcess::run(const Options& o
     // Becomes readable when the child ends; without it (an old kernel) the end
     // is looked for every few milliseconds. The system call itself, as the C
     // library's wrapper is declared without C linkage in some versions.
-    const Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    const FileDescriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + options.timeLimit;
