@@ -11,9 +11,13 @@ namespace e2e {
 VirtualDisplay::VirtualDisplay() {
     // -displayfd: Xvfb takes the first free display number and writes it to
     // standard output once it accepts clients, so there is neither a guess nor
-    // a race with another display starting at the same time.
+    // a race with another display starting at the same time. -noreset: by
+    // default the server resets when its last client leaves, and a program
+    // started again right after the previous one quit found no display to
+    // connect to ("could not connect to display").
     process_.setProgram("/usr/bin/Xvfb");
-    process_.setArguments({"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    process_.setArguments(
+        {"-displayfd", "1", "-noreset", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.setStandardErrorFile(QProcess::nullDevice());
     process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
