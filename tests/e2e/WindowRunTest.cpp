@@ -161,7 +161,12 @@ protected:
         const auto before = run->log().size();
         EXPECT_TRUE(run->start());
         auto window = input->waitForWindow(windowTitle, 20s);
-        EXPECT_TRUE(window) << run->output();
+        if (!window) {
+            // Until the program has ended, what it wrote may still be in the pipe.
+            const int status = run->finish(1s);
+            ADD_FAILURE() << "no window; the program ended with " << status << ":\n"
+                          << run->output();
+        }
         // Up and painted once the launch is through and the event loop has run.
         EXPECT_TRUE(run->waitForLog("Event: \"open\"", before)) << run->log();
         std::this_thread::sleep_for(500ms);
