@@ -59,6 +59,7 @@ struct OpenSslFree {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
     void operator()(BIO* bio) const { BIO_free(bio); }
+    void operator()(EVP_PKEY_CTX* context) const { EVP_PKEY_CTX_free(context); }
 };
 using Key = std::unique_ptr<EVP_PKEY, OpenSslFree>;
 using DigestContext = std::unique_ptr<EVP_MD_CTX, OpenSslFree>;
@@ -845,7 +846,16 @@ std::expected<void, SignatureProblem> verifyCodeSignature(const std::filesystem:
 
 std::expected<std::string, SignatureProblem>
 makeSigningKey(const std::filesystem::path& privateKeyPem) {
-    Key key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"));
+    Key key;
+    {
+        std::unique_ptr<EVP_PKEY_CTX, OpenSslFree> context(
+            EVP_PKEY_CTX_new_from_name(nullptr, "ED25519", nullptr));
+        EVP_PKEY* made = nullptr;
+        if (context && EVP_PKEY_keygen_init(context.get()) == 1 &&
+            EVP_PKEY_generate(context.get(), &made) == 1) {
+            key.reset(made);
+        }
+    }
     if (!key) {
         return fail(ProblemKind::badPrivateKey, "Cannot make a key: " + takeOpenSslError());
     }
