@@ -96,7 +96,8 @@ ViewController::ViewController(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), injectedInstaller_(dependencies.installer),
       bundle_(dependencies.bundle.empty() ? kit::Bundle::main().path() : dependencies.bundle),
       second_(dependencies.second), track_(std::move(dependencies.track)),
-      appDelegate_(dependencies.appDelegate), countdown_(dependencies.second, this),
+      appDelegate_(dependencies.appDelegate),
+      backgroundDrawing_(std::move(dependencies.background)), countdown_(dependencies.second, this),
       layout_(*this) {
     setFixedSize(contentSize);
     viewDidLoad();
@@ -120,8 +121,9 @@ MiddleAlignedTextField& ViewController::titleLabel() {
 
 components::ImageView& ViewController::imageView() {
     if (imageView_ == nullptr) {
-        imageView_ = then(new components::ImageView(this), [](components::ImageView& view) {
-            const auto background = components::assetImage("Background");
+        imageView_ = then(new components::ImageView(this), [this](components::ImageView& view) {
+            const auto background = backgroundDrawing_ ? backgroundDrawing_->take()
+                                                       : components::assetImage("Background");
             if (!background) {
                 Log::error("The bundle has no Background picture");
             }

@@ -24,6 +24,7 @@ class Installer;
 }
 
 namespace components {
+class AssetImageDrawing;
 class Button;
 class Dialog;
 class ImageView;
@@ -63,6 +64,9 @@ public:
         std::function<void(Event, const std::optional<EventParameters>&)> track;
         // Told of the window once the view is shown in one.
         AppDelegate* appDelegate = nullptr;
+        // The background picture, when its drawing was started beforehand;
+        // otherwise it is drawn when the view is made.
+        std::shared_ptr<components::AssetImageDrawing> background;
     };
 
     static constexpr int maxAutoRetryTimes = 4;
@@ -164,6 +168,7 @@ private:
     std::chrono::milliseconds second_;
     std::function<void(Event, const std::optional<EventParameters>&)> track_;
     QPointer<AppDelegate> appDelegate_;
+    std::shared_ptr<components::AssetImageDrawing> backgroundDrawing_;
     // The window whose unused Return keys click the main button.
     QPointer<QWidget> keyWindow_;
 

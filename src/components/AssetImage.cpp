@@ -9,42 +9,76 @@ namespace components {
 
 namespace {
 
-std::optional<QPixmap> drawnPicture(const std::filesystem::path& file, qreal devicePixelRatio) {
+// Images only, no pixmaps: this also runs away from the main thread.
+std::optional<QImage> drawnPicture(const std::filesystem::path& file, qreal devicePixelRatio) {
     QSvgRenderer renderer(QString::fromStdString(file.string()));
     if (!renderer.isValid() || renderer.defaultSize().isEmpty()) {
         return std::nullopt;
     }
     const QSize size = renderer.defaultSize();
-    QPixmap pixmap(int(std::ceil(size.width() * devicePixelRatio)),
-                   int(std::ceil(size.height() * devicePixelRatio)));
-    pixmap.fill(Qt::transparent);
+    QImage image(int(std::ceil(size.width() * devicePixelRatio)),
+                 int(std::ceil(size.height() * devicePixelRatio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     {
-        QPainter painter(&pixmap);
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter);
     }
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+std::optional<QImage> picture(const kit::Bundle& bundle, const std::string& name,
+                              qreal devicePixelRatio) {
+    if (const auto svg = bundle.resource(name + ".svg")) {
+        return drawnPicture(*svg, devicePixelRatio);
+    }
+    if (const auto png = bundle.resource(name + ".png")) {
+        QImage image;
+        if (image.load(QString::fromStdString(png->string()))) {
+            return image;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QPixmap> pixmap(std::optional<QImage> image) {
+    if (!image) {
+        return std::nullopt;
+    }
+    return QPixmap::fromImage(std::move(*image));
+}
+
+qreal screenPixelRatio() {
+    return qApp ? qApp->devicePixelRatio() : 1.0;
 }
 
 } // namespace
 
 std::optional<QPixmap> assetImage(const kit::Bundle& bundle, const std::string& name,
                                   qreal devicePixelRatio) {
-    if (const auto svg = bundle.resource(name + ".svg")) {
-        return drawnPicture(*svg, devicePixelRatio);
-    }
-    if (const auto png = bundle.resource(name + ".png")) {
-        QPixmap pixmap;
-        if (pixmap.load(QString::fromStdString(png->string()))) {
-            return pixmap;
-        }
-    }
-    return std::nullopt;
+    return pixmap(picture(bundle, name, devicePixelRatio));
 }
 
 std::optional<QPixmap> assetImage(const std::string& name) {
-    return assetImage(kit::Bundle::main(), name, qApp ? qApp->devicePixelRatio() : 1.0);
+    return assetImage(kit::Bundle::main(), name, screenPixelRatio());
+}
+
+AssetImageDrawing::AssetImageDrawing(const kit::Bundle& bundle, const std::string& name,
+                                     qreal devicePixelRatio)
+    : image_(std::async(std::launch::async, [bundle, name, devicePixelRatio] {
+          return picture(bundle, name, devicePixelRatio);
+      })) {}
+
+AssetImageDrawing::AssetImageDrawing(const std::string& name)
+    : AssetImageDrawing(kit::Bundle::main(), name, screenPixelRatio()) {}
+
+std::optional<QPixmap> AssetImageDrawing::take() {
+    if (!image_.valid()) {
+        return std::nullopt;
+    }
+    return pixmap(image_.get());
 }
 
 } // namespace components

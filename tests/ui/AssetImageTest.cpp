@@ -84,3 +84,20 @@ TEST(AssetImage, TheInstallersOwnPicturesDraw) {
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2).alpha(), 255);
     EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
 }
+
+TEST(AssetImage, DrawingOnAThreadGivesTheSamePictureOnce) {
+    const auto png = bluePng().toStdString();
+    const auto bundle = bundleWith({{"Square.svg", redSquare}, {"Mark.png", png}});
+    for (const auto& [name, ratio] : std::vector<std::pair<std::string, qreal>>{
+             {"Square", 1.0}, {"Square", 2.0}, {"Square", 1.5}, {"Mark", 1.0}}) {
+        components::AssetImageDrawing drawing(bundle, name, ratio);
+        const auto drawn = drawing.take();
+        const auto direct = components::assetImage(bundle, name, ratio);
+        ASSERT_TRUE(drawn && direct) << name << " " << ratio;
+        EXPECT_EQ(drawn->deviceIndependentSize(), direct->deviceIndependentSize()) << name;
+        EXPECT_EQ(drawn->toImage(), direct->toImage()) << name << " " << ratio;
+        EXPECT_FALSE(drawing.take()) << "handed over twice: " << name;
+    }
+    components::AssetImageDrawing missing(bundle, "Nothing", 1);
+    EXPECT_FALSE(missing.take());
+}

@@ -162,7 +162,8 @@ protected:
                      }
                      events.push_back(tracked);
                  },
-             .appDelegate = &appDelegate});
+             .appDelegate = &appDelegate,
+             .background = {}});
         window.setContent(controller);
         window.show();
         window.activateWindow();
