@@ -4,6 +4,8 @@
 #include "SingleInstance.h"
 #include "ViewController.h"
 
+#include "components/AssetImage.h"
+#include "components/DeferredIconStyle.h"
 #include "kit/SignalWatcher.h"
 #include "kit/Termination.h"
 #include "support/Environment.h"
@@ -18,6 +20,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tavo Installer");
+    QApplication::setStyle(new components::DeferredIconStyle);
     // Closing the window leaves the installer running; a later launch brings the
     // window back.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -35,6 +38,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "Tavo Installer is already running but does not answer.\n");
         return 1;
     }
+
+    // The background picture is drawn while the rest of the window is set up.
+    auto background = std::make_shared<components::AssetImageDrawing>("Background");
 
     AppDelegate delegate;
     kit::setTerminationHandler([&delegate] { delegate.terminate(); });
@@ -56,6 +62,7 @@ int main(int argc, char* argv[]) {
     InstallerWindow window;
     ViewController::Dependencies content;
     content.appDelegate = &delegate;
+    content.background = std::move(background);
     window.setContent(new ViewController(std::move(content)));
     delegate.setMainMenu(buildMainMenu(window, delegate));
     delegate.setWindow(&window);
