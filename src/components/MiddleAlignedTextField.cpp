@@ -182,6 +182,19 @@ QRectF MiddleAlignedTextField::cursorRect() const {
 }
 
 QSizeF MiddleAlignedTextField::textSize(double width) const {
+    for (const auto& [measuredWidth, size] : measuredSizes_) {
+        if (measuredWidth == width) {
+            return size;
+        }
+    }
+    constexpr std::size_t kept = 4;
+    if (measuredSizes_.size() == kept) {
+        measuredSizes_.erase(measuredSizes_.begin());
+    }
+    return measuredSizes_.emplace_back(width, measureText(width)).second;
+}
+
+QSizeF MiddleAlignedTextField::measureText(double width) const {
     const double lineHeight = kit::boundingRect(QStringLiteral("X"), font()).height();
     const double available = width - leftPadding_ - rightPadding_;
     if (!wraps_ || available <= 0) {
@@ -224,6 +237,7 @@ void MiddleAlignedTextField::changeEvent(QEvent* event) {
 }
 
 void MiddleAlignedTextField::applyFont() {
+    measuredSizes_.clear();
     const QFont drawn = font();
     textLayer_->setFont(drawn);
     textLayer_->setFontSize(drawn.pointSizeF() > 0 ? drawn.pointSizeF() : drawn.pixelSize());
@@ -248,6 +262,7 @@ void MiddleAlignedTextField::textDidChange() {
 }
 
 void MiddleAlignedTextField::contentDidChange() {
+    measuredSizes_.clear();
     placeText();
     invalidateIntrinsicContentSize();
 }

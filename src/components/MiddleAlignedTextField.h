@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kit {
 class TextLayer;
@@ -99,6 +101,7 @@ private:
     void textDidChange();
     // The text needs another place or size: font, border, wrapping, insets.
     void contentDidChange();
+    QSizeF measureText(double width) const;
 
     // Answers for the text layer: it follows the field's changes at once, as
     // the backing layer follows the view's; explicit animations still run.
@@ -115,6 +118,10 @@ private:
     bool middleAligned_ = true;
     double leftPadding_ = 0.0;
     double rightPadding_ = 0.0;
+    // textSize() by width, kept until the text, its font or the paddings
+    // change: one layout pass asks for the same sizes several times, and each
+    // answer lays the text out.
+    mutable std::vector<std::pair<double, QSizeF>> measuredSizes_;
 };
 
 } // namespace components

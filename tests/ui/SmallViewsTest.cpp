@@ -13,7 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using components::ImageView;
 using components::MiddleAlignedTextField;
@@ -224,6 +226,56 @@ TEST(MiddleAlignedTextFieldLayout, ALabelHugsItsTextAndANewTextResizesIt) {
     EXPECT_NEAR(title->frame().width(), title->textSize(0).width(), 1);
     EXPECT_GT(title->frame().width(), first.width() + 50);
     EXPECT_EQ(title->frame().height(), first.height());
+}
+
+// A field measured before a change measures as a field made with the change.
+TEST(MiddleAlignedTextFieldLayout, SizesFollowEveryChangeOfWhatTheyDependOn) {
+    using Change = std::function<void(MiddleAlignedTextField&)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"text",
+         [](MiddleAlignedTextField& f) {
+             f.setText("A much longer line of small print");
+         }},
+        {"font",
+         [](MiddleAlignedTextField& f) {
+             f.setFont(pointSize(20));
+         }},
+        {"left padding",
+         [](MiddleAlignedTextField& f) {
+             f.setLeftPadding(30);
+         }},
+        {"right padding",
+         [](MiddleAlignedTextField& f) {
+             f.setRightPadding(30);
+         }},
+        {"wrapping",
+         [](MiddleAlignedTextField& f) {
+             f.setWraps(true);
+         }},
+        {"border",
+         [](MiddleAlignedTextField& f) {
+             f.setBordered(true);
+         }},
+    };
+    const auto made = [](QWidget& host) {
+        auto* field = MiddleAlignedTextField::label("Empower Your PDFs", &host);
+        field->setFont(pointSize(12));
+        return field;
+    };
+    const auto sizes = [](const MiddleAlignedTextField& field) {
+        return std::tuple(field.textSize(0), field.textSize(90), field.textSize(400),
+                          field.intrinsicContentSize());
+    };
+    for (const auto& [what, change] : changes) {
+        QWidget host;
+        auto* measured = made(host);
+        const auto before = sizes(*measured);
+        change(*measured);
+        auto* fresh = made(host);
+        change(*fresh);
+        EXPECT_EQ(sizes(*measured), sizes(*fresh)) << what;
+        EXPECT_NE(sizes(*measured), before) << what << " changed nothing";
+    }
 }
 
 // then() configures the object it is given and hands the same one back.
