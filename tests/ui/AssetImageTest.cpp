@@ -2,6 +2,7 @@
 #include "support/TestFolders.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -88,9 +89,20 @@ TEST(AssetImage, TheInstallersOwnPicturesDraw) {
 TEST(AssetImage, DrawingOnAThreadGivesTheSamePictureOnce) {
     const auto png = bluePng().toStdString();
     const auto bundle = bundleWith({{"Square.svg", redSquare}, {"Mark.png", png}});
-    for (const auto& [name, ratio] : std::vector<std::pair<std::string, qreal>>{
-             {"Square", 1.0}, {"Square", 2.0}, {"Square", 1.5}, {"Mark", 1.0}}) {
+    fs::copy_file(fs::path(TAVO_RESOURCES_DIR) / "assets/Background.svg",
+                  bundle.resourcesPath() / "Background.svg");
+    for (const auto& [name, ratio] :
+         std::vector<std::pair<std::string, qreal>>{{"Square", 1.0},
+                                                    {"Square", 2.0},
+                                                    {"Square", 1.5},
+                                                    {"Mark", 1.0},
+                                                    {"Background", 1.0},
+                                                    {"Background", 2.0}}) {
         components::AssetImageDrawing drawing(bundle, name, ratio);
+        // Meanwhile the main thread sets up text, as the window does.
+        QFont font;
+        font.setPointSizeF(9 + ratio);
+        EXPECT_GT(QFontMetricsF(font).horizontalAdvance("Empower Your PDFs"), 0);
         const auto drawn = drawing.take();
         const auto direct = components::assetImage(bundle, name, ratio);
         ASSERT_TRUE(drawn && direct) << name << " " << ratio;
