@@ -3,11 +3,28 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 
 namespace components {
 
 namespace {
+
+// A pixmap made of an image with alpha first looks at every pixel and turns an
+// opaque image into one without alpha. Done here, on the drawing's thread, the
+// main thread only hands the pixels over.
+QImage withoutUnusedAlpha(QImage image) {
+    Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (!std::all_of(line, line + image.width(),
+                         [](QRgb pixel) { return qAlpha(pixel) == 255; })) {
+            return image;
+        }
+    }
+    image.convertTo(QImage::Format_RGB32);
+    return image;
+}
 
 // Images only, no pixmaps: this also runs away from the main thread.
 std::optional<QImage> drawnPicture(const std::filesystem::path& file, qreal devicePixelRatio) {
@@ -26,7 +43,7 @@ std::optional<QImage> drawnPicture(const std::filesystem::path& file, qreal devi
         renderer.render(&painter);
     }
     image.setDevicePixelRatio(devicePixelRatio);
-    return image;
+    return withoutUnusedAlpha(std::move(image));
 }
 
 std::optional<QImage> picture(const kit::Bundle& bundle, const std::string& name,

@@ -113,3 +113,23 @@ TEST(AssetImage, DrawingOnAThreadGivesTheSamePictureOnce) {
     components::AssetImageDrawing missing(bundle, "Nothing", 1);
     EXPECT_FALSE(missing.take());
 }
+
+TEST(AssetImage, AnOpaqueDrawingComesWithoutAlphaAndATransparentOneKeepsIt) {
+    const std::string halfSquare =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+        R"(<rect width="10" height="10" fill="#00ff00"/></svg>)";
+    const auto bundle = bundleWith({{"Square.svg", redSquare}, {"Half.svg", halfSquare}});
+    for (const qreal ratio : {1.0, 2.0}) {
+        const auto opaque = components::AssetImageDrawing(bundle, "Square", ratio).take();
+        ASSERT_TRUE(opaque);
+        EXPECT_FALSE(opaque->hasAlphaChannel()) << ratio;
+        EXPECT_EQ(opaque->toImage().pixelColor(0, 0), QColor(255, 0, 0)) << ratio;
+
+        const auto half = components::assetImage(bundle, "Half", ratio);
+        ASSERT_TRUE(half);
+        EXPECT_TRUE(half->hasAlphaChannel()) << ratio;
+        const QImage pixels = half->toImage();
+        EXPECT_EQ(pixels.pixelColor(1, 1), QColor(0, 255, 0)) << ratio;
+        EXPECT_EQ(pixels.pixelColor(pixels.width() - 1, 1).alpha(), 0) << ratio;
+    }
+}
