@@ -34,22 +34,23 @@ Qt::Alignment qtAlignment(kit::TextAlignment alignment) {
 } // namespace
 
 MiddleAlignedTextField::MiddleAlignedTextField(QWidget* parent)
+    : MiddleAlignedTextField(Form::editableField, parent) {}
+
+MiddleAlignedTextField::MiddleAlignedTextField(Form form, QWidget* parent)
     : kit::View(parent), textLayer_(std::make_shared<kit::TextLayer>()) {
     textLayer_->setDelegate(&textLayerDelegate_);
     layer().addSublayer(textLayer_);
-    setFocusPolicy(Qt::StrongFocus);
     applyFont();
-    setEditable(true);
-    setBordered(true);
+    const bool editable = form == Form::editableField;
+    setEditable(editable);
+    setBordered(editable);
 }
 
 MiddleAlignedTextField::~MiddleAlignedTextField() = default;
 
 MiddleAlignedTextField* MiddleAlignedTextField::label(const QString& text, QWidget* parent) {
-    auto* field = new MiddleAlignedTextField(parent);
+    auto* field = new MiddleAlignedTextField(Form::label, parent);
     field->setText(text);
-    field->setEditable(false);
-    field->setBordered(false);
     return field;
 }
 

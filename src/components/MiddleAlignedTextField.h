@@ -86,6 +86,11 @@ signals:
     void editingFinished();
 
 protected:
+    enum class Form { editableField, label };
+    // A label (not editable, no border) is made as one: it never has a line
+    // editor made for it and dropped again.
+    MiddleAlignedTextField(Form form, QWidget* parent);
+
     // The layer that draws the text; subclasses may mask or animate it.
     kit::TextLayer& textLayer() const { return *textLayer_; }
 

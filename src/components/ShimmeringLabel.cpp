@@ -15,8 +15,9 @@ constexpr const char* locationsKey = "locations";
 
 } // namespace
 
-ShimmeringLabel::ShimmeringLabel(QWidget* parent) : MiddleAlignedTextField(parent) {
-    setEditable(false);
+ShimmeringLabel::ShimmeringLabel(QWidget* parent) : MiddleAlignedTextField(Form::label, parent) {
+    // Bordered, as a field is, until label() takes the border away.
+    setBordered(true);
 }
 
 ShimmeringLabel::~ShimmeringLabel() = default;
