@@ -4,9 +4,8 @@
 // thousands of their symbols. The program does not link them; the functions
 // below stand for the ones it uses and forward to the library once loaded. By
 // then libcurl has usually loaded the same libraries, which are then shared.
-#include <cstdio>
-#include <cstdlib>
-#include <dlfcn.h>
+#include "kit/LoadedLibrary.h"
+
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -16,120 +15,90 @@
 
 namespace {
 
-[[noreturn]] void fail(const char* library, const char* what) {
-    std::fprintf(stderr, "%s cannot be used: %s\n", library, what);
-    std::abort();
+// Without them the program can neither download nor check what it downloaded.
+const kit::LoadedLibrary& crypto() {
+    static const kit::LoadedLibrary library("libcrypto.so.3");
+    return library;
 }
 
-void* open(const char* library) {
-    void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        fail(library, ::dlerror());
-    }
-    return handle;
-}
-
-// Without them the program can neither download nor check what it downloaded:
-// a missing or broken one ends it, as it would have at start had it been linked.
-void* crypto() {
-    static void* const handle = open("libcrypto.so.3");
-    return handle;
-}
-
-void* ssl() {
-    static void* const handle = open("libssl.so.3");
-    return handle;
-}
-
-template <typename Function> Function bind(void* library, const char* name) {
-    auto* function = reinterpret_cast<Function>(::dlsym(library, name));
-    if (function == nullptr) {
-        fail("OpenSSL", name);
-    }
-    return function;
+const kit::LoadedLibrary& ssl() {
+    static const kit::LoadedLibrary library("libssl.so.3");
+    return library;
 }
 
 } // namespace
 
-// Defines `name` with the given parameters; it calls the library's own function
-// with the given arguments, looked up once.
-#define TAVO_FORWARD(library, result, name, parameters, arguments)                                 \
-    result(name) parameters {                                                                      \
-        static const auto function = bind<decltype(&::name)>(library(), #name);                    \
-        return function arguments;                                                                 \
-    }
-
 extern "C" {
 
-TAVO_FORWARD(crypto, void, ERR_clear_error, (), ())
-TAVO_FORWARD(crypto, unsigned long, ERR_peek_last_error, (), ())
-TAVO_FORWARD(crypto, const char*, ERR_reason_error_string, (unsigned long code), (code))
+KIT_FORWARD(crypto, void, ERR_clear_error, (), ())
+KIT_FORWARD(crypto, unsigned long, ERR_peek_last_error, (), ())
+KIT_FORWARD(crypto, const char*, ERR_reason_error_string, (unsigned long code), (code))
 
-TAVO_FORWARD(crypto, EVP_MD_CTX*, EVP_MD_CTX_new, (), ())
-TAVO_FORWARD(crypto, void, EVP_MD_CTX_free, (EVP_MD_CTX * context), (context))
-TAVO_FORWARD(crypto, const EVP_MD*, EVP_sha256, (), ())
-TAVO_FORWARD(crypto, int, EVP_DigestInit_ex,
-             (EVP_MD_CTX * context, const EVP_MD* type, ENGINE* engine), (context, type, engine))
-TAVO_FORWARD(crypto, int, EVP_DigestUpdate, (EVP_MD_CTX * context, const void* data, size_t size),
-             (context, data, size))
-TAVO_FORWARD(crypto, int, EVP_DigestFinal_ex,
-             (EVP_MD_CTX * context, unsigned char* digest, unsigned int* size),
-             (context, digest, size))
-TAVO_FORWARD(crypto, int, EVP_DigestSignInit,
-             (EVP_MD_CTX * context, EVP_PKEY_CTX** keyContext, const EVP_MD* type, ENGINE* engine,
-              EVP_PKEY* key),
-             (context, keyContext, type, engine, key))
-TAVO_FORWARD(crypto, int, EVP_DigestSign,
-             (EVP_MD_CTX * context, unsigned char* signature, size_t* signatureSize,
-              const unsigned char* data, size_t size),
-             (context, signature, signatureSize, data, size))
-TAVO_FORWARD(crypto, int, EVP_DigestVerifyInit,
-             (EVP_MD_CTX * context, EVP_PKEY_CTX** keyContext, const EVP_MD* type, ENGINE* engine,
-              EVP_PKEY* key),
-             (context, keyContext, type, engine, key))
-TAVO_FORWARD(crypto, int, EVP_DigestVerify,
-             (EVP_MD_CTX * context, const unsigned char* signature, size_t signatureSize,
-              const unsigned char* data, size_t size),
-             (context, signature, signatureSize, data, size))
+KIT_FORWARD(crypto, EVP_MD_CTX*, EVP_MD_CTX_new, (), ())
+KIT_FORWARD(crypto, void, EVP_MD_CTX_free, (EVP_MD_CTX * context), (context))
+KIT_FORWARD(crypto, const EVP_MD*, EVP_sha256, (), ())
+KIT_FORWARD(crypto, int, EVP_DigestInit_ex,
+            (EVP_MD_CTX * context, const EVP_MD* type, ENGINE* engine), (context, type, engine))
+KIT_FORWARD(crypto, int, EVP_DigestUpdate, (EVP_MD_CTX * context, const void* data, size_t size),
+            (context, data, size))
+KIT_FORWARD(crypto, int, EVP_DigestFinal_ex,
+            (EVP_MD_CTX * context, unsigned char* digest, unsigned int* size),
+            (context, digest, size))
+KIT_FORWARD(crypto, int, EVP_DigestSignInit,
+            (EVP_MD_CTX * context, EVP_PKEY_CTX** keyContext, const EVP_MD* type, ENGINE* engine,
+             EVP_PKEY* key),
+            (context, keyContext, type, engine, key))
+KIT_FORWARD(crypto, int, EVP_DigestSign,
+            (EVP_MD_CTX * context, unsigned char* signature, size_t* signatureSize,
+             const unsigned char* data, size_t size),
+            (context, signature, signatureSize, data, size))
+KIT_FORWARD(crypto, int, EVP_DigestVerifyInit,
+            (EVP_MD_CTX * context, EVP_PKEY_CTX** keyContext, const EVP_MD* type, ENGINE* engine,
+             EVP_PKEY* key),
+            (context, keyContext, type, engine, key))
+KIT_FORWARD(crypto, int, EVP_DigestVerify,
+            (EVP_MD_CTX * context, const unsigned char* signature, size_t signatureSize,
+             const unsigned char* data, size_t size),
+            (context, signature, signatureSize, data, size))
 
-TAVO_FORWARD(crypto, EVP_PKEY_CTX*, EVP_PKEY_CTX_new_from_name,
-             (OSSL_LIB_CTX * library, const char* name, const char* properties),
-             (library, name, properties))
-TAVO_FORWARD(crypto, void, EVP_PKEY_CTX_free, (EVP_PKEY_CTX * context), (context))
-TAVO_FORWARD(crypto, int, EVP_PKEY_keygen_init, (EVP_PKEY_CTX * context), (context))
-TAVO_FORWARD(crypto, int, EVP_PKEY_generate, (EVP_PKEY_CTX * context, EVP_PKEY** key),
-             (context, key))
-TAVO_FORWARD(crypto, void, EVP_PKEY_free, (EVP_PKEY * key), (key))
-TAVO_FORWARD(crypto, int, EVP_PKEY_get_id, (const EVP_PKEY* key), (key))
-TAVO_FORWARD(crypto, EVP_PKEY*, EVP_PKEY_new_raw_public_key,
-             (int type, ENGINE* engine, const unsigned char* bytes, size_t size),
-             (type, engine, bytes, size))
-TAVO_FORWARD(crypto, int, EVP_PKEY_get_raw_public_key,
-             (const EVP_PKEY* key, unsigned char* bytes, size_t* size), (key, bytes, size))
+KIT_FORWARD(crypto, EVP_PKEY_CTX*, EVP_PKEY_CTX_new_from_name,
+            (OSSL_LIB_CTX * library, const char* name, const char* properties),
+            (library, name, properties))
+KIT_FORWARD(crypto, void, EVP_PKEY_CTX_free, (EVP_PKEY_CTX * context), (context))
+KIT_FORWARD(crypto, int, EVP_PKEY_keygen_init, (EVP_PKEY_CTX * context), (context))
+KIT_FORWARD(crypto, int, EVP_PKEY_generate, (EVP_PKEY_CTX * context, EVP_PKEY** key),
+            (context, key))
+KIT_FORWARD(crypto, void, EVP_PKEY_free, (EVP_PKEY * key), (key))
+KIT_FORWARD(crypto, int, EVP_PKEY_get_id, (const EVP_PKEY* key), (key))
+KIT_FORWARD(crypto, EVP_PKEY*, EVP_PKEY_new_raw_public_key,
+            (int type, ENGINE* engine, const unsigned char* bytes, size_t size),
+            (type, engine, bytes, size))
+KIT_FORWARD(crypto, int, EVP_PKEY_get_raw_public_key,
+            (const EVP_PKEY* key, unsigned char* bytes, size_t* size), (key, bytes, size))
 
-TAVO_FORWARD(crypto, BIO*, BIO_new, (const BIO_METHOD* type), (type))
-TAVO_FORWARD(crypto, BIO*, BIO_new_file, (const char* path, const char* mode), (path, mode))
-TAVO_FORWARD(crypto, const BIO_METHOD*, BIO_s_mem, (), ())
-TAVO_FORWARD(crypto, long, BIO_ctrl, (BIO * bio, int command, long number, void* argument),
-             (bio, command, number, argument))
-TAVO_FORWARD(crypto, int, BIO_free, (BIO * bio), (bio))
+KIT_FORWARD(crypto, BIO*, BIO_new, (const BIO_METHOD* type), (type))
+KIT_FORWARD(crypto, BIO*, BIO_new_file, (const char* path, const char* mode), (path, mode))
+KIT_FORWARD(crypto, const BIO_METHOD*, BIO_s_mem, (), ())
+KIT_FORWARD(crypto, long, BIO_ctrl, (BIO * bio, int command, long number, void* argument),
+            (bio, command, number, argument))
+KIT_FORWARD(crypto, int, BIO_free, (BIO * bio), (bio))
 
-TAVO_FORWARD(crypto, EVP_PKEY*, PEM_read_bio_PrivateKey,
-             (BIO * bio, EVP_PKEY** key, pem_password_cb* password, void* data),
-             (bio, key, password, data))
-TAVO_FORWARD(crypto, int, PEM_write_bio_PrivateKey,
-             (BIO * bio, const EVP_PKEY* key, const EVP_CIPHER* cipher,
-              const unsigned char* passphrase, int passphraseSize, pem_password_cb* password,
-              void* data),
-             (bio, key, cipher, passphrase, passphraseSize, password, data))
-TAVO_FORWARD(crypto, X509*, PEM_read_bio_X509,
-             (BIO * bio, X509** certificate, pem_password_cb* password, void* data),
-             (bio, certificate, password, data))
+KIT_FORWARD(crypto, EVP_PKEY*, PEM_read_bio_PrivateKey,
+            (BIO * bio, EVP_PKEY** key, pem_password_cb* password, void* data),
+            (bio, key, password, data))
+KIT_FORWARD(crypto, int, PEM_write_bio_PrivateKey,
+            (BIO * bio, const EVP_PKEY* key, const EVP_CIPHER* cipher,
+             const unsigned char* passphrase, int passphraseSize, pem_password_cb* password,
+             void* data),
+            (bio, key, cipher, passphrase, passphraseSize, password, data))
+KIT_FORWARD(crypto, X509*, PEM_read_bio_X509,
+            (BIO * bio, X509** certificate, pem_password_cb* password, void* data),
+            (bio, certificate, password, data))
 
-TAVO_FORWARD(crypto, void, X509_free, (X509 * certificate), (certificate))
-TAVO_FORWARD(crypto, int, X509_STORE_add_cert, (X509_STORE * store, X509* certificate),
-             (store, certificate))
+KIT_FORWARD(crypto, void, X509_free, (X509 * certificate), (certificate))
+KIT_FORWARD(crypto, int, X509_STORE_add_cert, (X509_STORE * store, X509* certificate),
+            (store, certificate))
 
-TAVO_FORWARD(ssl, X509_STORE*, SSL_CTX_get_cert_store, (const SSL_CTX* context), (context))
+KIT_FORWARD(ssl, X509_STORE*, SSL_CTX_get_cert_store, (const SSL_CTX* context), (context))
 
 } // extern "C"
