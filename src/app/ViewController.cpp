@@ -42,6 +42,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using components::Button;
@@ -122,8 +123,9 @@ MiddleAlignedTextField& ViewController::titleLabel() {
 components::ImageView& ViewController::imageView() {
     if (imageView_ == nullptr) {
         imageView_ = then(new components::ImageView(this), [this](components::ImageView& view) {
-            const auto background = backgroundDrawing_ ? backgroundDrawing_->take()
-                                                       : components::assetImage("Background");
+            const auto background = backgroundDrawing_
+                                        ? std::exchange(backgroundDrawing_, nullptr)->take()
+                                        : components::assetImage("Background");
             if (!background) {
                 Log::error("The bundle has no Background picture");
             }

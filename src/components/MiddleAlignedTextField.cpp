@@ -238,7 +238,6 @@ void MiddleAlignedTextField::changeEvent(QEvent* event) {
 }
 
 void MiddleAlignedTextField::applyFont() {
-    measuredSizes_.clear();
     const QFont drawn = font();
     textLayer_->setFont(drawn);
     textLayer_->setFontSize(drawn.pointSizeF() > 0 ? drawn.pointSizeF() : drawn.pixelSize());

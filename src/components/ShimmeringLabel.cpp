@@ -15,17 +15,13 @@ constexpr const char* locationsKey = "locations";
 
 } // namespace
 
-ShimmeringLabel::ShimmeringLabel(QWidget* parent) : MiddleAlignedTextField(Form::label, parent) {
-    // Bordered, as a field is, until label() takes the border away.
-    setBordered(true);
-}
+ShimmeringLabel::ShimmeringLabel(QWidget* parent) : MiddleAlignedTextField(Form::label, parent) {}
 
 ShimmeringLabel::~ShimmeringLabel() = default;
 
 ShimmeringLabel* ShimmeringLabel::label(const QString& text, QWidget* parent) {
     auto* label = new ShimmeringLabel(parent);
     label->setText(text);
-    label->setBordered(false);
     return label;
 }
 

@@ -24,6 +24,7 @@ public:
     // is stopped.
     static constexpr float endless = std::numeric_limits<float>::max();
 
+    // Read-only and borderless, without text.
     explicit ShimmeringLabel(QWidget* parent = nullptr);
     ~ShimmeringLabel() override;
 
