@@ -8,6 +8,7 @@
 #include "components/DeferredIconStyle.h"
 #include "kit/SignalWatcher.h"
 #include "kit/Termination.h"
+#include "kit/platform/FontConfigurationLoading.h"
 #include "support/Environment.h"
 #include "support/Log.h"
 #include "support/StringTables.h"
@@ -18,6 +19,8 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // The font configuration loads while the application object is made.
+    kit::FontConfigurationLoading fontConfiguration;
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tavo Installer");
     QApplication::setStyle(new components::DeferredIconStyle);
@@ -59,6 +62,7 @@ int main(int argc, char* argv[]) {
         Log::warning("Later launches cannot reach this one:", role.error().message);
     }
     Log::info("Interface language:", support::StringTables::main().language());
+    fontConfiguration.wait();
     InstallerWindow window;
     ViewController::Dependencies content;
     content.appDelegate = &delegate;
