@@ -159,7 +159,11 @@ kit::View& ViewController::buttonView() {
 
 Button& ViewController::button() {
     if (button_ == nullptr) {
-        button_ = then(new Button(localized("Install"), &buttonView()), [this](Button& button) {
+        button_ = then(new Button(&buttonView()), [this](Button& button) {
+            // The font comes before the title, which is measured in it.
+            button.setFont(systemFont(14, QFont::DemiBold));
+            button.setTitle(localized("Install"));
+            button.setImagePosition(Button::ImagePosition::noImage);
             connect(&button, &Button::clicked, this, &ViewController::clickButton);
             button.setColor(QColor(Qt::white), Content::title, ButtonState::normal);
             button.setColor(colorOf(support::themeAccent()), Content::background,
@@ -170,7 +174,6 @@ Button& ViewController::button() {
             disabled.setAlphaF(0.25F);
             button.setColor(disabled, Content::background, ButtonState::disabled);
             button.setScale(1.02, ButtonState::hover);
-            button.setFont(systemFont(14, QFont::DemiBold));
             button.setIgnoresMultiClick(true);
             button.setCornerRadius(8);
             button.setExtraIntrinsicSize(QSizeF(10, 0));
