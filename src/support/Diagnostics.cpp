@@ -4,7 +4,6 @@
 #include "support/ChannelIdentifier.h"
 #include "support/Environment.h"
 
-#include <QRegularExpression>
 #include <QSysInfo>
 #include <array>
 #include <cmath>
@@ -23,6 +22,43 @@ std::uint64_t machineMemory() {
         return 0;
     }
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
+
+// The date format without its weekday ("dddd"), the comma after it and the
+// spaces after that.
+QString withoutWeekday(const QString& format) {
+    QString result;
+    result.reserve(format.size());
+    for (qsizetype at = 0; at < format.size();) {
+        if (QStringView(format).sliced(at).startsWith(u"dddd")) {
+            at += 4;
+            if (at < format.size() && format[at] == u',') {
+                ++at;
+            }
+            while (at < format.size() && format[at].isSpace()) {
+                ++at;
+            }
+        } else {
+            result += format[at++];
+        }
+    }
+    return result;
+}
+
+// The time format without its time zone ("t", "tt", …) and the spaces before it.
+QString withoutTimeZone(const QString& format) {
+    QString result;
+    result.reserve(format.size());
+    for (const QChar character : format) {
+        if (character == u't') {
+            while (!result.isEmpty() && result.back().isSpace()) {
+                result.chop(1);
+            }
+        } else {
+            result += character;
+        }
+    }
+    return result;
 }
 
 std::string paddedKey(const std::string& key) {
@@ -54,11 +90,9 @@ DiagnosticsInput DiagnosticsInput::current() {
 std::string mediumDateTime(const QDateTime& time, const QLocale& locale) {
     // Qt offers long and short styles; the medium style is the long one with
     // abbreviated month names, no weekday and no time zone.
-    QString dateFormat = locale.dateFormat(QLocale::LongFormat);
-    dateFormat.replace(QRegularExpression("d{4}[,]?\\s*"), "");
+    QString dateFormat = withoutWeekday(locale.dateFormat(QLocale::LongFormat));
     dateFormat.replace("MMMM", "MMM");
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.replace(QRegularExpression("\\s*t+"), "");
+    const QString timeFormat = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
     return (locale.toString(time.date(), dateFormat.trimmed()) + ", " +
             locale.toString(time.time(), timeFormat.trimmed()))
         .toStdString();

@@ -3,6 +3,7 @@
 #include "support/Palette.h"
 #include "support/TestFolders.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 TEST(Environment, LanguageCodeOfTheLocale) {
@@ -90,6 +91,27 @@ TEST(Diagnostics, RowsFollowTheEnvironment) {
     EXPECT_NE(text.find("\u251C Language      : nil\n"), std::string::npos);
     EXPECT_NE(text.find("\u251C Build Date    : Jan 1, 2026, 12:00:00 AM\n"), std::string::npos);
     EXPECT_NE(text.find("\u251C Bundle ID     : \n"), std::string::npos);
+}
+
+// The medium style is the long one without the weekday (with the comma and
+// spaces after it) and without the time zone (with the spaces before it), month
+// names abbreviated: checked against that rule for every locale's formats.
+TEST(Diagnostics, MediumDateTimeInEveryLocale) {
+    const QDateTime time(QDate(2025, 3, 7), QTime(14, 5, 9));
+    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory)) {
+        QString date = locale.dateFormat(QLocale::LongFormat);
+        date.replace(QRegularExpression("d{4}[,]?\\s*"), "");
+        date.replace("MMMM", "MMM");
+        QString clock = locale.timeFormat(QLocale::LongFormat);
+        clock.replace(QRegularExpression("\\s*t+"), "");
+        const QString expected = locale.toString(time.date(), date.trimmed()) + ", " +
+                                 locale.toString(time.time(), clock.trimmed());
+        EXPECT_EQ(support::mediumDateTime(time, locale), expected.toStdString())
+            << locale.name().toStdString() << " "
+            << locale.dateFormat(QLocale::LongFormat).toStdString() << " / "
+            << locale.timeFormat(QLocale::LongFormat).toStdString();
+    }
 }
 
 TEST(Diagnostics, ByteCountsInDecimalUnits) {
