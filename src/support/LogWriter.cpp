@@ -80,10 +80,11 @@ struct FunctionFlag final : spdlog::custom_flag_formatter {
 };
 
 // One worker thread per writer keeps lines in call order; a full queue makes the
-// caller wait rather than drop lines. The queue's slots are allocated and
-// touched when the writer starts, before the window can appear: a few hundred
-// lines are more than any burst of this program.
-constexpr size_t queueCapacity = 512;
+// caller wait rather than drop lines. Every slot of the queue is allocated when
+// the writer starts, before the window can appear, so the queue is short: the
+// worker writes a line in microseconds, and a longer burst only makes its
+// caller wait for it.
+constexpr size_t queueCapacity = 64;
 
 } // namespace
 
