@@ -123,14 +123,11 @@ MiddleAlignedTextField& ViewController::titleLabel() {
 components::ImageView& ViewController::imageView() {
     if (imageView_ == nullptr) {
         imageView_ = then(new components::ImageView(this), [this](components::ImageView& view) {
-            const auto background = backgroundDrawing_
-                                        ? std::exchange(backgroundDrawing_, nullptr)->take()
-                                        : components::assetImage("Background");
-            if (!background) {
-                Log::error("The bundle has no Background picture");
+            // A picture still being drawn is taken when the view is first
+            // shown: the drawing goes on while the window is set up.
+            if (!backgroundDrawing_) {
+                showBackground(view, components::assetImage("Background"));
             }
-            // Drawn at the content's size, which is the picture's own.
-            view.setPixmap(background.value_or(QPixmap()));
             view.setCanMoveWindow(true);
         });
     }
@@ -356,8 +353,20 @@ void ViewController::makeFinishedLayout() {
                progress.bottom() == buttons.bottom(), progress.right() == buttons.right()});
 }
 
+void ViewController::showBackground(components::ImageView& view,
+                                    const std::optional<QPixmap>& background) {
+    if (!background) {
+        Log::error("The bundle has no Background picture");
+    }
+    // Drawn at the content's size, which is the picture's own.
+    view.setPixmap(background.value_or(QPixmap()));
+}
+
 void ViewController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (backgroundDrawing_) {
+        showBackground(imageView(), std::exchange(backgroundDrawing_, nullptr)->take());
+    }
     viewDidAppear();
 }
 

@@ -64,8 +64,9 @@ public:
         std::function<void(Event, const std::optional<EventParameters>&)> track;
         // Told of the window once the view is shown in one.
         AppDelegate* appDelegate = nullptr;
-        // The background picture, when its drawing was started beforehand;
-        // otherwise it is drawn when the view is made.
+        // The background picture, when its drawing was started beforehand (it
+        // is taken when the view is first shown); otherwise it is drawn when
+        // the view is made.
         std::shared_ptr<components::AssetImageDrawing> background;
     };
 
@@ -124,6 +125,7 @@ private:
     engine::Installer& installer();
     void viewDidLoad();
     void viewDidAppear();
+    void showBackground(components::ImageView& view, const std::optional<QPixmap>& background);
     void makeInitialLayout();
     // The bar and the status line below it, hidden under the button until the
     // installation starts; made when first asked for.

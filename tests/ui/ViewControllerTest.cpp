@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/InstallerWindow.h"
 #include "app/PolicyLabel.h"
+#include "components/AssetImage.h"
 #include "components/Button.h"
 #include "components/Dialog.h"
 #include "components/ImageView.h"
@@ -778,6 +779,31 @@ TEST_F(ViewControllerTest, LogOpensTheLogFile) {
     ASSERT_EQ(opened.urls.size(), 1U);
     EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(),
               support::logFileLocation().value().string());
+}
+
+// A background drawn on its own thread while the window is set up is in place
+// before the window's first paint: the view takes it when it is shown.
+TEST(ViewControllerBackground, ADrawingStartedBeforehandIsInPlaceWhenShown) {
+    const auto bundle = testing_support::makeTemporaryFolder("background") / "Sample.app";
+    std::filesystem::create_directories(bundle / "Contents/Resources");
+    std::ofstream(bundle / "Contents/Resources/Background.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="560" height="400">)"
+        << R"(<rect width="560" height="400" fill="#ff0000"/></svg>)";
+    auto drawing =
+        std::make_shared<components::AssetImageDrawing>(kit::Bundle(bundle), "Background", 1.0);
+
+    InstallerWindow window;
+    ViewController::Dependencies dependencies;
+    dependencies.background = drawing;
+    auto* controller = new ViewController(std::move(dependencies));
+    window.setContent(controller);
+    EXPECT_TRUE(controller->imageView().pixmap().isNull()) << "taken before it was needed";
+    drawing.reset();
+
+    window.show();
+    const QImage shown = controller->imageView().pixmap().toImage();
+    ASSERT_EQ(shown.size(), ViewController::contentSize);
+    EXPECT_EQ(shown.pixelColor(280, 200), QColor(255, 0, 0));
 }
 
 #include "ViewControllerTest.moc"
