@@ -83,6 +83,14 @@ QString withNumber(const QString& text, int number) {
     return result;
 }
 
+void showBackground(components::ImageView& view, const std::optional<QPixmap>& background) {
+    if (!background) {
+        Log::error("The bundle has no Background picture");
+    }
+    // Drawn at the content's size, which is the picture's own.
+    view.setPixmap(background.value_or(QPixmap()));
+}
+
 } // namespace
 
 ViewController::ViewController() : ViewController(Dependencies{}) {}
@@ -351,15 +359,6 @@ void ViewController::makeFinishedLayout() {
     constrain(progressView(),
               {progress.top() == buttons.top(), progress.left() == buttons.left(),
                progress.bottom() == buttons.bottom(), progress.right() == buttons.right()});
-}
-
-void ViewController::showBackground(components::ImageView& view,
-                                    const std::optional<QPixmap>& background) {
-    if (!background) {
-        Log::error("The bundle has no Background picture");
-    }
-    // Drawn at the content's size, which is the picture's own.
-    view.setPixmap(background.value_or(QPixmap()));
 }
 
 void ViewController::showEvent(QShowEvent* event) {

@@ -125,7 +125,6 @@ private:
     engine::Installer& installer();
     void viewDidLoad();
     void viewDidAppear();
-    void showBackground(components::ImageView& view, const std::optional<QPixmap>& background);
     void makeInitialLayout();
     // The bar and the status line below it, hidden under the button until the
     // installation starts; made when first asked for.

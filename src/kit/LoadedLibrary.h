@@ -12,9 +12,6 @@ public:
     // soname: as the dynamic linker finds it, "libcurl.so.4".
     explicit LoadedLibrary(const char* soname);
 
-    template <typename Function> void bind(const char* name, Function& function) const {
-        function = reinterpret_cast<Function>(find(name));
-    }
     template <typename Function> Function function(const char* name) const {
         return reinterpret_cast<Function>(find(name));
     }
