@@ -32,7 +32,10 @@ std::string InstallerState::description() const {
     case Kind::installed:
         return "installed";
     case Kind::failed:
-        return "failed(" + std::string(toString(failedType_)) + ", " + message_ + ")";
+        return "failed(" + std::string(toString(failedType_)) + ", " + message_ +
+               (diskSpaceNeeded_ ? ", " + std::to_string(*diskSpaceNeeded_) + " bytes needed"
+                                 : "") +
+               ")";
     }
     return {};
 }

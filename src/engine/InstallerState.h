@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,14 @@ public:
         state.message_ = std::move(message);
         return state;
     }
+    // A failure for lack of disk space: bytesNeeded more must be free before the
+    // step can succeed. Not retried on its own; the phase keeps its type.
+    static InstallerState diskFull(FailedType type, std::uint64_t bytesNeeded) {
+        InstallerState state = failed(type, diskFullMessage);
+        state.diskSpaceNeeded_ = bytesNeeded;
+        return state;
+    }
+    static constexpr const char* diskFullMessage = "Not enough disk space";
 
     Kind kind() const { return kind_; }
     // Percent, 0 to 100, and the total (always 100); zero outside downloading.
@@ -39,6 +49,8 @@ public:
     // Meaningful when failed.
     FailedType failedType() const { return failedType_; }
     const std::string& message() const { return message_; }
+    // When failed for lack of disk space: how many more bytes must be free.
+    std::optional<std::uint64_t> diskSpaceNeeded() const { return diskSpaceNeeded_; }
 
     // Equal when of the same kind with equal values; the values of other kinds
     // are always zero and empty, so a member-wise comparison says just that.
@@ -54,6 +66,7 @@ private:
     double total_ = 0;
     FailedType failedType_ = FailedType::download;
     std::string message_;
+    std::optional<std::uint64_t> diskSpaceNeeded_;
 };
 
 } // namespace engine
