@@ -1,5 +1,6 @@
 #include "engine/Installer.h"
 
+#include "engine/AttemptPolicy.h"
 #include "engine/FileItems.h"
 
 #include "kit/Dispatch.h"
@@ -8,15 +9,66 @@
 #include "support/ChannelIdentifier.h"
 #include "support/Log.h"
 
+#include <cerrno>
+#include <cstring>
+#include <expected>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 
 namespace {
 
 const char* const downloadFailedMessage = "Failed to download Tavo";
+
+// Writes all of data to the open file; the system's error number when it could not.
+std::expected<void, int> writeAll(int descriptor, const kit::ResumeData& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t written = ::write(descriptor, data.data() + done, data.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return std::unexpected(written < 0 ? errno : ENOSPC);
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+std::expected<void, int> writeNewFile(const std::filesystem::path& path,
+                                      const kit::ResumeData& data) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        return std::unexpected(errno);
+    }
+    auto written = writeAll(descriptor, data);
+    if (::close(descriptor) != 0 && written) {
+        written = std::unexpected(errno);
+    }
+    return written;
+}
+
+// Rewrites an existing file's bytes without making it anew.
+std::expected<void, int> overwriteFile(const std::filesystem::path& path,
+                                       const kit::ResumeData& data) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::unexpected(errno);
+    }
+    auto written = writeAll(descriptor, data);
+    if (written && ::ftruncate(descriptor, static_cast<off_t>(data.size())) != 0) {
+        written = std::unexpected(errno);
+    }
+    if (::close(descriptor) != 0 && written) {
+        written = std::unexpected(errno);
+    }
+    return written;
+}
 const char* const unarchiveFailedMessage = "Failed to unarchive";
 
 } // namespace
@@ -83,7 +135,9 @@ void Installer::pause(std::function<void()> completion) {
         request_->cancelProducingResumeData(
             [weak = weak_from_this(),
              completion = std::move(completion)](std::optional<kit::ResumeData> data) mutable {
-                if (auto self = weak.lock()) {
+                // No resume data when the transfer had ended already: a
+                // failure that came first saved what there is, and it stays.
+                if (auto self = weak.lock(); self && data) {
                     self->saveResumeData(data);
                 }
                 kit::mainAsync(std::move(completion));
@@ -106,8 +160,8 @@ bool Installer::launchApp() {
 }
 
 std::string Installer::addressForAttempt(int times) {
-    const bool primary = times < 3 ? true : times <= 4 ? false : times % 2 == 1;
-    return primary ? locations().downloadURL : locations().alternativeDownloadURL;
+    return AttemptPolicy::usesPrimaryAddress(times) ? locations().downloadURL
+                                                    : locations().alternativeDownloadURL;
 }
 
 void Installer::download(int times) {
@@ -117,16 +171,22 @@ void Installer::download(int times) {
     }
     setState(InstallerState::downloading(0, 100));
 
+    // The bytes on disk are continued from whichever server the attempt asks:
+    // a dead server must not hold them hostage. That server's answer tells
+    // whether its copy is the one on disk.
+    const std::string address = addressForAttempt(times);
     std::shared_ptr<kit::DownloadTask> task;
-    if (auto resumeData = getResumeData()) {
-        // A resumed download continues from wherever it came from.
-        task = dependencies_.downloads->resume(*resumeData, locations().archiveURL);
+    const auto resumeData = getResumeData();
+    if (resumeData) {
+        task = dependencies_.downloads->resume(*resumeData, address, locations().archiveURL);
     } else {
-        const std::string address = addressForAttempt(times);
         task = dependencies_.downloads->download(address, locations().archiveURL);
-        Log::debug("[" + std::to_string(times) + " times] " + address);
     }
+    Log::debug("[" + std::to_string(times) + " times] " + address +
+               (resumeData ? " (continuing the partial download)" : ""));
     request_ = task;
+    attemptTimes_ = times;
+    attemptResumes_ = resumeData.has_value();
 
     task->setProgressHandler([weak = weak_from_this(),
                               weakTask = std::weak_ptr<kit::DownloadTask>(task)](double fraction) {
@@ -146,16 +206,20 @@ void Installer::download(int times) {
         }
         self->setState(InstallerState::downloading(fraction * 100, 100));
     });
-    // Checkpoints go to the file only: they matter to the next process, after a
-    // crash; this one keeps going from its own transfer. One that arrives after a
-    // pause is older than the resume data the pause saved, and is dropped.
-    task->setCheckpointHandler(
-        kit::weakly(shared_from_this(), [](Installer& self, const kit::ResumeData& data) {
-            const auto current = self.state();
-            if (current && current->kind() == InstallerState::Kind::downloading) {
-                self.writeResumeDataFile(data);
-            }
-        }));
+    // Checkpoints go to the file only, written on the transfer's thread: they
+    // matter to the next process, after a crash; this one keeps going from its
+    // own transfer. One that arrives after a pause is older than the resume
+    // data the pause saved, and is dropped.
+    task->setCheckpointHandler([weak = weak_from_this()](const kit::ResumeData& data) {
+        const auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        const auto current = self->state();
+        if (current && current->kind() == InstallerState::Kind::downloading) {
+            self->writeResumeDataFile(data);
+        }
+    });
     task->setCompletionHandler(
         kit::weakly(shared_from_this(), [](Installer& self, const kit::DownloadOutcome& outcome) {
             self.downloadDidFinish(outcome);
@@ -165,16 +229,31 @@ void Installer::download(int times) {
 
 void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
     if (outcome.error) {
-        Log::error(*outcome.error);
-        if (outcome.error->isCancellation()) {
+        const kit::DownloadError& error = *outcome.error;
+        Log::error(error);
+        if (error.isCancellation()) {
             return;
         }
         saveResumeData(outcome.resumeData);
-        dependencies_.reportError("download", outcome.error->description());
+        if (error.code == kit::DownloadError::resumeDataRejectedCode && attemptResumes_) {
+            // What is on disk cannot be continued (its file is gone, or the
+            // server has another version): the same attempt starts from the
+            // first byte instead of using up a retry on a certain failure.
+            Log::info("Downloading from the first byte");
+            download(attemptTimes_);
+            return;
+        }
+        dependencies_.reportError("download", error.description());
+        if (error.isDiskFull()) {
+            setState(InstallerState::diskFull(FailedType::download, error.bytesNeeded.value_or(0)));
+            return;
+        }
         setState(InstallerState::failed(FailedType::download, downloadFailedMessage));
         return;
     }
-    deleteItem(locations().resumeDataURL);
+    // The resume data is of no use any more, also the copy in memory: a retry
+    // after a failed unpacking must not continue a file that is gone.
+    saveResumeData(std::nullopt);
     if (itemExists(locations().archiveURL)) {
         install();
         return;
@@ -214,31 +293,45 @@ void Installer::saveResumeData(const std::optional<kit::ResumeData>& data) {
     }
     if (data) {
         writeResumeDataFile(*data);
-    } else {
-        deleteItem(locations().resumeDataURL);
+        return;
     }
+    std::lock_guard writing(resumeFileMutex_);
+    deleteItem(locations().resumeDataURL);
 }
 
 void Installer::writeResumeDataFile(const kit::ResumeData& data) {
     // Written beside the final name and put in its place in one step, so a crash
-    // leaves either the old record or the new one, never half of one.
+    // leaves either the old record or the new one, never half of one. The
+    // transfer's thread (checkpoints, a cancellation) and the main thread (a
+    // failure) write it: one at a time.
+    std::lock_guard writing(resumeFileMutex_);
     const auto& file = locations().resumeDataURL;
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     auto temporary = file;
     temporary += ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()),
-                  static_cast<std::streamsize>(data.size()));
-        if (!out.good()) {
-            Log::error(FileError{"Could not write " + temporary.string()});
-            return;
+    const auto written = writeNewFile(temporary, data);
+    if (written) {
+        if (auto replaced = kit::replaceFile(temporary, file); !replaced) {
+            Log::error(FileError{"Could not replace " + file.string() + ": " +
+                                 replaced.error().description()});
         }
+        return;
     }
-    if (auto replaced = kit::replaceFile(temporary, file); !replaced) {
-        Log::error(FileError{"Could not replace " + file.string() + ": " +
-                             replaced.error().description()});
+    std::filesystem::remove(temporary, error);
+    if (written.error() != ENOSPC && written.error() != EDQUOT) {
+        Log::error(FileError{"Could not write " + temporary.string() + ": " +
+                             std::strerror(written.error())});
+        return;
+    }
+    // A full disk has no room for a second copy, and the record it cannot write
+    // is the one that matters most: it counts what the full disk holds. The
+    // record is small and the old one's space is already there, so it is
+    // rewritten in place. A crash in the middle of that leaves a record that is
+    // refused, which costs no more than having none.
+    if (const auto rewritten = overwriteFile(file, data); !rewritten) {
+        Log::error(FileError{"Could not write " + file.string() + ": " +
+                             std::strerror(rewritten.error())});
     }
 }
 

@@ -89,10 +89,17 @@ private:
     std::optional<std::filesystem::path> installedAppURL_;
     std::optional<kit::ResumeData> resumeData_;
 
+    // Serialises the writers of the resume-data file.
+    std::mutex resumeFileMutex_;
+
     // Main thread only.
     InstallerDelegate* delegate_ = nullptr;
     std::weak_ptr<void> delegateLifetime_;
     std::shared_ptr<kit::DownloadTask> request_;
+    // The attempt number of the running download and whether it continues a
+    // partial file.
+    int attemptTimes_ = 1;
+    bool attemptResumes_ = false;
 };
 
 } // namespace engine

@@ -92,9 +92,10 @@ public:
         startedAt.push_back(std::chrono::steady_clock::now());
         return task;
     }
-    std::shared_ptr<kit::DownloadTask> resume(const kit::ResumeData& data,
+    std::shared_ptr<kit::DownloadTask> resume(const kit::ResumeData& data, const std::string& url,
                                               const std::filesystem::path& destination) override {
         auto task = std::make_shared<ScriptedTask>();
+        task->url = url;
         task->resumedFrom = data;
         task->destination = destination;
         tasks.push_back(task);

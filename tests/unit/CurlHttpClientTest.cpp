@@ -3,6 +3,7 @@
 #include "kit/http/CurlDownloadTask.h"
 #include "kit/http/ResumeRecord.h"
 #include "support/MainQueue.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 #include "support/TestHttpsServer.h"
 
@@ -341,8 +342,8 @@ protected:
         return runToCompletion(client->download(server.url(target), destination));
     }
 
-    Run resume(const kit::ResumeData& data) {
-        return runToCompletion(client->resume(data, destination));
+    Run resume(const kit::ResumeData& data, const std::string& target = "/tavo.dmg") {
+        return runToCompletion(client->resume(data, server.url(target), destination));
     }
 
     TestHttpsServer server;
@@ -395,19 +396,31 @@ TEST_F(CurlDownload, CheckpointsLetAKilledDownloadContinueWhereTheDiskStops) {
     client = std::make_unique<kit::CurlHttpClient>(trusting(server));
     const std::string content = contentOfSize(13 * 1024 * 1024, 5);
     server.setHandler([&](const TestHttpsServer::Request&) { return servedFile(content); });
+    // Checkpoints come on the transfer's thread, the completion on the main one.
+    std::mutex checkpointsMutex;
     std::vector<kit::ResumeData> checkpoints;
-    bool checkpointAfterCompletion = false;
+    std::atomic<bool> completed = false;
+    std::atomic<bool> checkpointAfterCompletion = false;
+    std::atomic<bool> checkpointOnMain = false;
     auto task = client->download(server.url("/tavo.dmg"), destination);
     Run run;
     observe(*task, run);
+    task->setCompletionHandler([&](const kit::DownloadOutcome& outcome) {
+        completed = true;
+        run.outcome = outcome;
+    });
     task->setCheckpointHandler([&](const kit::ResumeData& data) {
-        checkpointAfterCompletion = checkpointAfterCompletion || run.outcome.has_value();
+        checkpointAfterCompletion = checkpointAfterCompletion || completed;
+        checkpointOnMain = checkpointOnMain || kit::isMainThread();
+        std::lock_guard lock(checkpointsMutex);
         checkpoints.push_back(data);
     });
     task->start();
     ASSERT_TRUE(testing_support::runMainQueueUntil([&] { return run.outcome.has_value(); }, 60s));
     ASSERT_FALSE(run.outcome->error.has_value()) << run.outcome->error->message;
     EXPECT_FALSE(checkpointAfterCompletion);
+    EXPECT_FALSE(checkpointOnMain) << "a busy main thread would hold the records back";
+    std::lock_guard lock(checkpointsMutex);
     ASSERT_GE(checkpoints.size(), 2u);
     std::uint64_t previous = 0;
     for (const auto& data : checkpoints) {
@@ -415,10 +428,11 @@ TEST_F(CurlDownload, CheckpointsLetAKilledDownloadContinueWhereTheDiskStops) {
         ASSERT_TRUE(record.has_value()) << record.error();
         EXPECT_GT(record->bytesOnDisk, previous);
         EXPECT_LT(record->bytesOnDisk, content.size());
+        EXPECT_EQ(record->totalSize, content.size());
         previous = record->bytesOnDisk;
     }
-    // The newest record always arrives: one killed just before the end would
-    // fetch at most about a megabyte again.
+    // Every record arrives: one killed just before the end would fetch at most
+    // about a megabyte again.
     EXPECT_GE(previous + 1024 * 1024, content.size());
 
     // A process killed after the first checkpoint leaves the partial file with
@@ -641,25 +655,55 @@ TEST_F(CurlDownload, ResumeStartsOverWhenTheServerSendsTheWholeFile) {
     }
 }
 
-TEST_F(CurlDownload, ResumedTransferRefusedByTheServerLeavesNothingToResume) {
+TEST_F(CurlDownload, AnswersToAResumeDecideWhetherThePartialIsKept) {
     const std::string content = contentOfSize(512 << 10, 7);
+    const std::string other = contentOfSize(512 << 10, 8);
+    constexpr std::size_t interruptedAt = 200000;
+    const auto part = [&](const std::string& etag, std::size_t first, std::size_t total) {
+        return [&, etag, first, total] {
+            TestHttpsServer::Response response;
+            response.status = 206;
+            response.headers = {{"ETag", etag},
+                                {"Content-Range", "bytes " + std::to_string(first) + "-" +
+                                                      std::to_string(total - 1) + "/" +
+                                                      std::to_string(total)}};
+            response.body = other.substr(first, total - first);
+            return response;
+        };
+    };
     struct Case {
         std::string name;
         std::function<TestHttpsServer::Response()> secondAnswer;
         int code;
+        // Whether the bytes on disk stay for a later attempt.
+        bool kept;
     };
     const Case cases[] = {
-        {"range not satisfiable", [] { return withStatus(416); }, 416},
-        {"gone", [] { return withStatus(404); }, 404},
-        {"part from the wrong place",
+        // Trouble on the server's side or on the way says nothing against them.
+        {"unavailable", [] { return withStatus(503); }, 503, true},
+        {"server error", [] { return withStatus(500); }, 500, true},
+        {"too many requests", [] { return withStatus(429); }, 429, true},
+        {"request timeout", [] { return withStatus(408); }, 408, true},
+        {"not on this server", [] { return withStatus(404); }, 404, true},
+        // The server's file is not the one on disk.
+        {"range not satisfiable for another size",
          [&] {
-             TestHttpsServer::Response response;
-             response.status = 206;
-             response.headers = {{"Content-Range", "bytes 0-99/" + std::to_string(content.size())}};
-             response.body = content.substr(0, 100);
+             auto response = withStatus(416);
+             response.headers = {{"Content-Range", "bytes */" + std::to_string(interruptedAt - 1)}};
              return response;
          },
-         kit::DownloadError::unusableResponseCode},
+         kit::DownloadError::resumeDataRejectedCode, false},
+        {"range not satisfiable without a size", [] { return withStatus(416); },
+         kit::DownloadError::resumeDataRejectedCode, false},
+        {"part from the wrong place", part("\"v1\"", 0, content.size()),
+         kit::DownloadError::resumeDataRejectedCode, false},
+        // A proxy that ignores If-Range sends a part of the version it has.
+        {"part of another version", part("\"v2\"", interruptedAt, content.size()),
+         kit::DownloadError::resumeDataRejectedCode, false},
+        {"part without a validator", part("", interruptedAt, content.size()),
+         kit::DownloadError::resumeDataRejectedCode, false},
+        {"part of a file of another size", part("\"v1\"", interruptedAt, content.size() + 10),
+         kit::DownloadError::resumeDataRejectedCode, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -669,28 +713,150 @@ TEST_F(CurlDownload, ResumedTransferRefusedByTheServerLeavesNothingToResume) {
                 return c.secondAnswer();
             }
             auto response = servedFile(content);
-            response.closeAfter = 200000;
+            response.closeAfter = interruptedAt;
             return response;
         });
         const Run interrupted = download();
         ASSERT_TRUE(interrupted.outcome->resumeData.has_value());
 
-        const auto task = client->resume(*interrupted.outcome->resumeData, destination);
-        Run refused;
-        observe(*task, refused);
-        task->start();
-        ASSERT_TRUE(
-            testing_support::runMainQueueUntil([&] { return refused.outcome.has_value(); }));
-        ASSERT_TRUE(refused.outcome->error.has_value());
-        EXPECT_EQ(refused.outcome->error->code, c.code) << refused.outcome->error->message;
-        EXPECT_FALSE(refused.outcome->resumeData.has_value());
-        EXPECT_FALSE(std::filesystem::exists(partialOf(destination)));
+        const Run answered = resume(*interrupted.outcome->resumeData);
+        ASSERT_TRUE(answered.outcome->error.has_value());
+        EXPECT_EQ(answered.outcome->error->code, c.code) << answered.outcome->error->message;
         EXPECT_FALSE(std::filesystem::exists(destination));
-        EXPECT_TRUE(refused.progress.empty());
-        if (c.code >= 400) {
-            EXPECT_EQ(task->responseStatus(), c.code);
+        EXPECT_TRUE(answered.progress.empty());
+        EXPECT_EQ(answered.outcome->resumeData.has_value(), c.kept);
+        if (!c.kept) {
+            EXPECT_FALSE(std::filesystem::exists(partialOf(destination)));
+            continue;
         }
+        // The same record, and the bytes it counts, continue on the next try.
+        const auto record = kit::ResumeRecord::decoded(*answered.outcome->resumeData);
+        ASSERT_TRUE(record.has_value()) << record.error();
+        EXPECT_EQ(record->bytesOnDisk, interruptedAt);
+        EXPECT_EQ(record->totalSize, content.size());
+        EXPECT_EQ(std::filesystem::file_size(partialOf(destination)), interruptedAt);
+        server.setHandler([&](const TestHttpsServer::Request&) { return servedFile(content); });
+        const Run completed = resume(*answered.outcome->resumeData);
+        ASSERT_FALSE(completed.outcome->error.has_value()) << completed.outcome->error->message;
+        EXPECT_TRUE(readFile(destination) == content);
+        EXPECT_EQ(server.requests().back().header("Range"),
+                  "bytes=" + std::to_string(interruptedAt) + "-");
+        std::filesystem::remove(destination);
     }
+}
+
+TEST_F(CurlDownload, APartialThatIsAlreadyWholeCompletesWithoutItsBody) {
+    // The whole body arrived, but the transfer failed after it (a reset before
+    // the end of the chunked body, say): the server answers the range past the
+    // end with 416 and the file's size, which is what is on disk.
+    const std::string content = contentOfSize(300000, 12);
+    writeFile(partialOf(destination), content);
+    kit::ResumeRecord record;
+    record.url = server.url("/tavo.dmg");
+    record.etag = "\"v1\"";
+    record.bytesOnDisk = content.size();
+    record.totalSize = content.size();
+    record.partialFile = partialOf(destination);
+    server.setHandler([&](const TestHttpsServer::Request&) { return servedFile(content); });
+
+    const Run run = resume(record.encoded());
+    ASSERT_FALSE(run.outcome->error.has_value()) << run.outcome->error->message;
+    EXPECT_TRUE(readFile(destination) == content);
+    EXPECT_FALSE(std::filesystem::exists(partialOf(destination)));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().back().header("Range"),
+              "bytes=" + std::to_string(content.size()) + "-");
+    ASSERT_FALSE(run.progress.empty());
+    EXPECT_EQ(run.progress.back(), 1.0);
+}
+
+TEST_F(CurlDownload, APartThatEndsCleanlyBeforeTheFileDoesIsAFailureWithResumeData) {
+    // The part's own length is met, so the transfer library sees nothing wrong;
+    // only its Content-Range shows that the file goes on.
+    const std::string content = contentOfSize(400000, 13);
+    std::atomic<int> served = 0;
+    server.setHandler([&](const TestHttpsServer::Request&) {
+        if (served++ == 0) {
+            auto response = servedFile(content);
+            response.closeAfter = 100000;
+            return response;
+        }
+        TestHttpsServer::Response response;
+        response.status = 206;
+        response.headers = {{"ETag", "\"v1\""}, {"Content-Range", "bytes 100000-399999/400000"}};
+        response.body = content.substr(100000, 50000);
+        return response;
+    });
+    const Run interrupted = download();
+    ASSERT_TRUE(interrupted.outcome->resumeData.has_value());
+
+    const Run shortPart = resume(*interrupted.outcome->resumeData);
+    ASSERT_TRUE(shortPart.outcome->error.has_value());
+    EXPECT_EQ(shortPart.outcome->error->code, CURLE_PARTIAL_FILE)
+        << shortPart.outcome->error->message;
+    EXPECT_FALSE(std::filesystem::exists(destination));
+    ASSERT_TRUE(shortPart.outcome->resumeData.has_value());
+    const auto record = kit::ResumeRecord::decoded(*shortPart.outcome->resumeData);
+    ASSERT_TRUE(record.has_value()) << record.error();
+    EXPECT_EQ(record->bytesOnDisk, 150000u);
+}
+
+TEST_F(CurlDownload, AResumeAsksTheAddressItIsGivenAndKeepsTheBytesOnDisk) {
+    // The bytes came from one server; the next attempt asks another, which
+    // has the same file.
+    TestHttpsServer alternative(TestHttpsServer::sharingAuthorityOf(server));
+    const std::string content = contentOfSize(600000, 14);
+    server.setHandler([&](const TestHttpsServer::Request&) {
+        auto response = servedFile(content);
+        response.resetAfter = 250000;
+        return response;
+    });
+    alternative.setHandler([&](const TestHttpsServer::Request&) { return servedFile(content); });
+    const Run interrupted = download();
+    ASSERT_TRUE(interrupted.outcome->resumeData.has_value());
+    const auto onDisk = kit::ResumeRecord::decoded(*interrupted.outcome->resumeData)->bytesOnDisk;
+
+    const Run resumed = runToCompletion(client->resume(*interrupted.outcome->resumeData,
+                                                       alternative.url("/tavo.dmg"), destination));
+    ASSERT_FALSE(resumed.outcome->error.has_value()) << resumed.outcome->error->message;
+    EXPECT_TRUE(readFile(destination) == content);
+    ASSERT_EQ(alternative.requests().size(), 1u);
+    EXPECT_EQ(alternative.requests().front().header("Range"),
+              "bytes=" + std::to_string(onDisk) + "-");
+    EXPECT_EQ(alternative.requests().front().header("If-Range"), "\"v1\"");
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(CurlDownload, AFullDiskEndsTheTransferKeepingWhatReachedIt) {
+    const auto disk = destination.parent_path().parent_path() / "small-disk";
+    testing_support::SmallDisk small(disk, 1 << 20);
+    if (!small.mounted()) {
+        GTEST_SKIP() << small.error();
+    }
+    destination = disk / "tavo.dmg";
+    const std::string content = contentOfSize(3 << 20, 15);
+    server.setHandler([&](const TestHttpsServer::Request&) { return servedFile(content); });
+
+    const Run full = download();
+    ASSERT_TRUE(full.outcome->error.has_value());
+    const auto& error = *full.outcome->error;
+    EXPECT_TRUE(error.isDiskFull()) << error.code << " " << error.message;
+    EXPECT_THAT(error.message, testing::HasSubstr("No space left on device"));
+    ASSERT_TRUE(error.bytesNeeded.has_value());
+    ASSERT_TRUE(full.outcome->resumeData.has_value());
+    const auto record = kit::ResumeRecord::decoded(*full.outcome->resumeData);
+    ASSERT_TRUE(record.has_value()) << record.error();
+    EXPECT_GT(record->bytesOnDisk, 0u);
+    EXPECT_EQ(record->bytesOnDisk, std::filesystem::file_size(partialOf(destination)));
+    EXPECT_EQ(*error.bytesNeeded, content.size() - record->bytesOnDisk);
+
+    // With room made, the rest comes and nothing is fetched twice.
+    ASSERT_TRUE(small.resize(8 << 20));
+    const Run resumed = resume(*full.outcome->resumeData);
+    ASSERT_FALSE(resumed.outcome->error.has_value()) << resumed.outcome->error->message;
+    EXPECT_TRUE(readFile(destination) == content);
+    EXPECT_EQ(server.requests().back().header("Range"),
+              "bytes=" + std::to_string(record->bytesOnDisk) + "-");
 }
 
 TEST_F(CurlDownload, UnusableResumeDataFailsAtOnceWithoutTouchingFiles) {
@@ -710,7 +876,7 @@ TEST_F(CurlDownload, UnusableResumeDataFailsAtOnceWithoutTouchingFiles) {
     };
     const Case cases[] = {
         {"not a record", kit::ResumeData{'b', 'p', 'l', 'i', 's', 't', 0, 1}},
-        {"another version", record(partialOf(destination), 2)},
+        {"another version", record(partialOf(destination), 3)},
         {"partial file gone", record(partialOf(destination))},
         {"names another file", record(otherFile)},
     };

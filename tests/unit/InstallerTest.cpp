@@ -2,6 +2,7 @@
 #include "kit/ExtendedAttributes.h"
 #include "support/EngineFakes.h"
 #include "support/MainQueue.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 
 #include <QCoreApplication>
@@ -147,14 +148,77 @@ TEST_F(InstallerTest, AttemptNumberChoosesTheAddress) {
     }
 }
 
-TEST_F(InstallerTest, ResumeDataFileWinsOverTheAttemptNumber) {
+TEST_F(InstallerTest, AResumeAsksTheServerOfItsAttempt) {
+    // The bytes on disk are continued from whichever server the attempt
+    // chooses: a dead primary must not hold them.
+    std::filesystem::create_directories(where.directory);
+    std::ofstream(where.resumeDataURL) << "resume-record";
+    for (const auto& [times, url] : std::map<int, std::string>{
+             {1, where.downloadURL}, {3, where.alternativeDownloadURL}, {5, where.downloadURL}}) {
+        installer->start(times);
+        ASSERT_TRUE(lastTask()->resumedFrom.has_value());
+        EXPECT_EQ(std::string(lastTask()->resumedFrom->begin(), lastTask()->resumedFrom->end()),
+                  "resume-record");
+        EXPECT_EQ(lastTask()->url, url) << "attempt " << times;
+        lastTask()->fail("offline", lastTask()->resumedFrom);
+    }
+}
+
+TEST_F(InstallerTest, ARejectedResumeStartsFromTheFirstByteWithinTheSameAttempt) {
     std::filesystem::create_directories(where.directory);
     std::ofstream(where.resumeDataURL) << "resume-record";
     installer->start(3);
     ASSERT_TRUE(lastTask()->resumedFrom.has_value());
-    EXPECT_EQ(std::string(lastTask()->resumedFrom->begin(), lastTask()->resumedFrom->end()),
-              "resume-record");
-    EXPECT_TRUE(lastTask()->url.empty());
+    kit::DownloadOutcome rejected;
+    rejected.error = kit::DownloadError{kit::DownloadError::resumeDataRejectedCode,
+                                        "The server sent a part of another version of the file"};
+    lastTask()->completion(rejected);
+
+    ASSERT_EQ(downloads->tasks.size(), 2u);
+    EXPECT_FALSE(lastTask()->resumedFrom.has_value());
+    EXPECT_EQ(lastTask()->url, where.alternativeDownloadURL);
+    EXPECT_TRUE(lastTask()->started);
+    EXPECT_FALSE(std::filesystem::exists(where.resumeDataURL));
+    EXPECT_TRUE(reports.empty()) << "not a failure of the attempt";
+    EXPECT_EQ(installer->state(), InstallerState::downloading(0, 100));
+
+    // A fresh download that is refused is a failure like any other.
+    lastTask()->completion(rejected);
+    EXPECT_EQ(downloads->tasks.size(), 2u);
+    EXPECT_EQ(installer->state()->kind(), InstallerState::Kind::failed);
+}
+
+TEST_F(InstallerTest, ASuccessfulDownloadForgetsItsResumeDataInMemoryToo) {
+    // A retry after a failed unpacking downloads again instead of continuing a
+    // partial file that is gone.
+    steps->unarchiveSucceeds = false;
+    installer->start(1);
+    lastTask()->fail("connection reset", kit::ResumeData{'r', '1'});
+    installer->start(1);
+    ASSERT_TRUE(lastTask()->resumedFrom.has_value());
+    lastTask()->succeed("archive");
+    ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
+    EXPECT_EQ(delegate.states.back().failedType(), FailedType::unarchive);
+
+    installer->start(2);
+    EXPECT_FALSE(lastTask()->resumedFrom.has_value());
+    EXPECT_EQ(lastTask()->url, where.downloadURL);
+}
+
+TEST_F(InstallerTest, AFullDiskKeepsTheResumeDataAndSaysHowMuchIsNeeded) {
+    installer->start(1);
+    kit::DownloadOutcome full;
+    full.error = kit::DownloadError{kit::DownloadError::diskFullCode,
+                                    "Could not write tavo.dmg.partial: No space left on device"};
+    full.error->bytesNeeded = 7340032;
+    full.resumeData = kit::ResumeData{'d', '1'};
+    lastTask()->completion(full);
+    ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
+    EXPECT_EQ(delegate.states.back(), InstallerState::diskFull(FailedType::download, 7340032));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, "download");
+    std::ifstream file(where.resumeDataURL, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "d1");
 }
 
 TEST_F(InstallerTest, FailedDownloadKeepsResumeDataReportsAndFails) {
@@ -215,6 +279,46 @@ TEST_F(InstallerTest, ACheckpointQueuedBeforeAPauseDoesNotReplaceWhatThePauseSav
     ASSERT_TRUE(runMainQueueUntil([&] { return completed; }));
     std::ifstream file(where.resumeDataURL, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "p1");
+}
+
+TEST_F(InstallerTest, TheResumeRecordIsKeptWholeWhenTheDiskIsFull) {
+    // The record a full disk most needs, the one that counts what it holds,
+    // must neither be lost nor replaced by an empty file.
+    testing_support::SmallDisk disk(root / "small", 64 << 10);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.error();
+    }
+    where = InstallerLocations::make(root / "small" / "work", "primary.test", "alternative.test",
+                                     false);
+    installer = makeInstaller();
+    installer->start(1);
+    lastTask()->checkpoint(kit::ResumeData(200, 'a'));
+    {
+        // Everything else the disk can take.
+        std::ofstream filler(root / "small" / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    lastTask()->fail("No space left on device", kit::ResumeData(180, 'b'));
+    std::ifstream file(where.resumeDataURL, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), std::string(180, 'b'));
+}
+
+TEST_F(InstallerTest, ACancellationThatFindsTheTransferOverKeepsTheRecord) {
+    // Quitting just as the transfer ended: the cancellation has no resume data
+    // to give, and what was saved before stays.
+    installer->start(1);
+    lastTask()->checkpoint(kit::ResumeData{'c', '1'});
+    lastTask()->resumeDataOnCancel = std::nullopt;
+    bool completed = false;
+    installer->pause([&] { completed = true; });
+    ASSERT_TRUE(runMainQueueUntil([&] { return completed; }));
+    std::ifstream file(where.resumeDataURL, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "c1");
+    installer.reset();
+    makeInstaller()->start(1);
+    ASSERT_TRUE(lastTask()->resumedFrom.has_value());
 }
 
 TEST_F(InstallerTest, SuccessDeletesTheResumeDataFile) {

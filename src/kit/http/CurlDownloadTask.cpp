@@ -35,9 +35,10 @@ std::optional<std::uint64_t> parseNumber(std::string_view text) {
     return value;
 }
 
-// "bytes 100-199/1000": the first byte and the whole size (absent when "*").
+// "bytes 100-199/1000": the first byte and the whole size (absent when "*");
+// "bytes */1000", the answer to a range past the end: only the whole size.
 struct ContentRange {
-    std::uint64_t first = 0;
+    std::optional<std::uint64_t> first;
     std::optional<std::uint64_t> size;
 };
 
@@ -46,6 +47,13 @@ std::optional<ContentRange> parseContentRange(std::string_view text) {
         return std::nullopt;
     }
     text.remove_prefix(6);
+    if (text.starts_with("*/")) {
+        const auto size = parseNumber(text.substr(2));
+        if (!size) {
+            return std::nullopt;
+        }
+        return ContentRange{std::nullopt, size};
+    }
     const std::size_t dash = text.find('-');
     const std::size_t slash = text.find('/');
     if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash) {
@@ -55,7 +63,11 @@ std::optional<ContentRange> parseContentRange(std::string_view text) {
     if (!first) {
         return std::nullopt;
     }
-    return ContentRange{*first, parseNumber(text.substr(slash + 1))};
+    return ContentRange{first, parseNumber(text.substr(slash + 1))};
+}
+
+bool isDiskFull(int errorNumber) {
+    return errorNumber == ENOSPC || errorNumber == EDQUOT;
 }
 
 std::string describeDuration(std::chrono::milliseconds duration) {
@@ -117,6 +129,7 @@ public:
         }
         flush();
         if (::close(descriptor_) != 0 && error_.empty()) {
+            errorNumber_ = errno;
             error_ = "Could not write " + path_.string() + ": " + std::strerror(errno);
         }
         descriptor_ = -1;
@@ -125,6 +138,8 @@ public:
 
     std::uint64_t bytesOnDisk() const { return bytesOnDisk_; }
     const std::string& error() const { return error_; }
+    // The system's error number of the failed write, or 0.
+    int errorNumber() const { return errorNumber_; }
 
 private:
     PartialFile(std::filesystem::path path, int descriptor, std::uint64_t bytesOnDisk)
@@ -145,7 +160,8 @@ private:
                 continue;
             }
             if (written <= 0) {
-                error_ = "Could not write " + path_.string() + ": " + std::strerror(errno);
+                errorNumber_ = written < 0 ? errno : ENOSPC;
+                error_ = "Could not write " + path_.string() + ": " + std::strerror(errorNumber_);
                 return false;
             }
             data += written;
@@ -160,6 +176,7 @@ private:
     std::uint64_t bytesOnDisk_;
     std::vector<char> buffer_;
     std::string error_;
+    int errorNumber_ = 0;
 };
 
 std::filesystem::path CurlDownloadTask::partialFileFor(const std::filesystem::path& destination) {
@@ -307,6 +324,7 @@ void CurlDownloadTask::begin(CurlWorker& worker) {
         kept_ = record.bytesOnDisk;
         etag_ = record.etag;
         lastModified_ = record.lastModified;
+        recordedTotal_ = record.totalSize;
     }
 
     easy_ = worker.makeEasy(plan_.url, errorBuffer_);
@@ -403,33 +421,47 @@ bool CurlDownloadTask::acceptResponse() {
     const bool resumed = kept_ > 0;
     std::uint64_t keep = 0;
     if (resumed && status == 206) {
-        const auto range = parseContentRange(head_.contentRange);
-        if (!range || range->first != kept_) {
-            // Appending another part would corrupt the file.
-            refused_ = true;
-            failure_ = DownloadError{DownloadError::unusableResponseCode,
-                                     "The server sent a part that does not start at byte " +
-                                         std::to_string(kept_)};
-            return false;
+        if (auto mismatch = partMismatch()) {
+            return refuseResume(*mismatch);
         }
         keep = kept_;
-        expectedSize_ = range->size;
+        expectedSize_ = parseContentRange(head_.contentRange)->size;
+        if (!expectedSize_) {
+            expectedSize_ = recordedTotal_;
+        }
         if (!expectedSize_ && head_.contentLength) {
             expectedSize_ = kept_ + *head_.contentLength;
         }
-        if (!head_.etag.empty() || !head_.lastModified.empty()) {
-            etag_ = head_.etag;
-            lastModified_ = head_.lastModified;
+    } else if (resumed && status == 416) {
+        // Nothing is left past the bytes on disk. When they are the whole file
+        // (an earlier transfer got all of the body and failed only after it,
+        // perhaps on a length the server got wrong), the download is done; any
+        // other size means another file.
+        const auto range = parseContentRange(head_.contentRange);
+        const auto size = range ? range->size : std::nullopt;
+        if (size == kept_) {
+            alreadyComplete_ = true;
+            expectedSize_ = kept_;
+            // Ends the transfer without reading the answer's body.
+            return false;
         }
+        return refuseResume(
+            "The server's file is " +
+            (size ? std::to_string(*size) + " bytes" : std::string("of no size it said")) +
+            ", not the " + std::to_string(kept_) + " bytes on disk");
     } else if (resumed ? status == 200 : status >= 200 && status < 300) {
         // A fresh download, or a server that ignored the range or whose file
-        // changed: the whole file, from its first byte.
+        // is not the one on disk: the whole file, from its first byte.
         kept_ = 0;
+        recordedTotal_.reset();
         expectedSize_ = head_.contentLength;
         etag_ = head_.etag;
         lastModified_ = head_.lastModified;
     } else {
-        refused_ = true;
+        // An error answer to a resume (a server or proxy in trouble, a rate
+        // limit, one server without the file) says nothing against the bytes on
+        // disk: they stay for the next attempt.
+        refused_ = !resumed;
         failure_ =
             DownloadError{status, "The server answered with status " + std::to_string(status)};
         return false;
@@ -446,6 +478,47 @@ bool CurlDownloadTask::acceptResponse() {
     return true;
 }
 
+std::optional<std::string> CurlDownloadTask::partMismatch() const {
+    const auto range = parseContentRange(head_.contentRange);
+    if (!range || range->first != kept_) {
+        // Appending another part would corrupt the file.
+        return "The server sent a part that does not start at byte " + std::to_string(kept_);
+    }
+    // A proxy that ignores If-Range answers with a part of whatever it has:
+    // only a part of the same version continues the file.
+    const ResumeRecord& record = *plan_.resumeFrom;
+    const bool sameVersion = !record.etag.empty() ? head_.etag == record.etag
+                                                  : head_.lastModified == record.lastModified;
+    if (!sameVersion) {
+        return std::string("The server sent a part of another version of the file");
+    }
+    if (range->size && recordedTotal_ && *range->size != *recordedTotal_) {
+        return "The server's file is " + std::to_string(*range->size) + " bytes, not the " +
+               std::to_string(*recordedTotal_) + " recorded";
+    }
+    return std::nullopt;
+}
+
+bool CurlDownloadTask::refuseResume(std::string message) {
+    // What is on disk is of no use with this server's file; a download from
+    // the first byte may still succeed.
+    refused_ = true;
+    failure_ = DownloadError{DownloadError::resumeDataRejectedCode, std::move(message)};
+    return false;
+}
+
+DownloadError CurlDownloadTask::writeFailure(const std::string& message, int errorNumber) const {
+    if (!isDiskFull(errorNumber)) {
+        return DownloadError{DownloadError::fileCode, message};
+    }
+    DownloadError error{DownloadError::diskFullCode, message};
+    const std::uint64_t onDisk = file_ ? file_->bytesOnDisk() : kept_;
+    if (expectedSize_) {
+        error.bytesNeeded = *expectedSize_ > onDisk ? *expectedSize_ - onDisk : 0;
+    }
+    return error;
+}
+
 size_t CurlDownloadTask::receiveBody(char* data, size_t size, size_t count, void* task) {
     auto& self = *static_cast<CurlDownloadTask*>(task);
     const std::size_t length = size * count;
@@ -455,7 +528,7 @@ size_t CurlDownloadTask::receiveBody(char* data, size_t size, size_t count, void
         return length;
     }
     if (!self.file_->append(data, length)) {
-        self.failure_ = DownloadError{DownloadError::fileCode, self.file_->error()};
+        self.failure_ = self.writeFailure(self.file_->error(), self.file_->errorNumber());
         return 0;
     }
     self.received_ += length;
@@ -466,8 +539,12 @@ size_t CurlDownloadTask::receiveBody(char* data, size_t size, size_t count, void
 
 void CurlDownloadTask::finished(CURLcode result) {
     running_ = false;
+    if (alreadyComplete_) {
+        completeFile();
+        return;
+    }
     if (file_ && !file_->close() && !failure_) {
-        failure_ = DownloadError{DownloadError::fileCode, file_->error()};
+        failure_ = writeFailure(file_->error(), file_->errorNumber());
     }
     if (!failure_ && result != CURLE_OK) {
         failure_ = DownloadError{result, errorBuffer_[0] != '\0' ? std::string(errorBuffer_)
@@ -481,17 +558,26 @@ void CurlDownloadTask::finished(CURLcode result) {
         failure_ =
             DownloadError{DownloadError::unusableResponseCode, "The server sent an empty file"};
     }
-    if (!failure_) {
-        std::error_code error;
-        std::filesystem::rename(partialFile_, plan_.destination, error);
-        if (error) {
-            failure_ = DownloadError{DownloadError::fileCode, "Could not replace " +
-                                                                  plan_.destination.string() +
-                                                                  ": " + error.message()};
-        }
+    if (!failure_ && expectedSize_ && file_->bytesOnDisk() < *expectedSize_) {
+        // A connection closed cleanly before the end: what came is kept.
+        failure_ = DownloadError{
+            CURLE_PARTIAL_FILE, "The transfer ended after " + std::to_string(file_->bytesOnDisk()) +
+                                    " of " + std::to_string(*expectedSize_) + " bytes"};
     }
     if (failure_) {
         fail(*failure_);
+        return;
+    }
+    completeFile();
+}
+
+void CurlDownloadTask::completeFile() {
+    std::error_code error;
+    std::filesystem::rename(partialFile_, plan_.destination, error);
+    if (error) {
+        fail(DownloadError{DownloadError::fileCode, "Could not replace " +
+                                                        plan_.destination.string() + ": " +
+                                                        error.message()});
         return;
     }
     easy_.reset();
@@ -568,32 +654,14 @@ void CurlDownloadTask::checkpoint() {
         return;
     }
     checkpointed_ = file_->bytesOnDisk();
+    std::function<void(const ResumeData&)> handler;
     {
-        // A busy main thread would otherwise work through a queue of stale
-        // records while the disk moves on: one delivery at a time is on its way,
-        // and it hands over the newest record when it runs.
         std::lock_guard lock(mutex_);
-        if (!checkpointHandler_) {
-            return;
-        }
-        const bool onItsWay = newestCheckpoint_.has_value();
-        newestCheckpoint_ = std::move(*data);
-        if (onItsWay) {
-            return;
-        }
+        handler = checkpointHandler_;
     }
-    mainAsync([self = std::static_pointer_cast<CurlDownloadTask>(shared_from_this())] {
-        std::function<void(const ResumeData&)> handler;
-        std::optional<ResumeData> newest;
-        {
-            std::lock_guard lock(self->mutex_);
-            handler = self->checkpointHandler_;
-            newest.swap(self->newestCheckpoint_);
-        }
-        if (handler && newest) {
-            handler(*newest);
-        }
-    });
+    if (handler) {
+        handler(*data);
+    }
 }
 
 std::optional<ResumeData> CurlDownloadTask::currentResumeData() const {
@@ -608,6 +676,7 @@ std::optional<ResumeData> CurlDownloadTask::currentResumeData() const {
     record.etag = etag;
     record.lastModified = lastModified_;
     record.bytesOnDisk = onDisk;
+    record.totalSize = expectedSize_ ? expectedSize_ : recordedTotal_;
     record.partialFile = partialFile_;
     return record.encoded();
 }

@@ -62,6 +62,11 @@ private:
     static size_t receiveBody(char* data, size_t size, size_t count, void* task);
     bool headEnded();
     bool acceptResponse();
+    // Why a part the server sent cannot continue the file on disk, if so.
+    std::optional<std::string> partMismatch() const;
+    bool refuseResume(std::string message);
+    DownloadError writeFailure(const std::string& message, int errorNumber) const;
+    void completeFile();
     void cancel(CurlWorker& worker, const std::function<void(std::optional<ResumeData>)>& handler);
     void fail(DownloadError error);
     std::optional<ResumeData> takeResumeData();
@@ -80,8 +85,6 @@ private:
     std::function<void(double)> progressHandler_;
     std::function<void(const DownloadOutcome&)> completionHandler_;
     std::function<void(const ResumeData&)> checkpointHandler_;
-    // The checkpoint waiting for the main thread, when one is on its way there.
-    std::optional<ResumeData> newestCheckpoint_;
     std::atomic<int> status_ = 0;
     std::atomic<bool> completed_ = false;
 
@@ -97,6 +100,10 @@ private:
     Clock::time_point lastActivity_;
     // Bytes of the file that were on disk before this transfer and are kept.
     std::uint64_t kept_ = 0;
+    // The whole size the resume record gave, when it did.
+    std::optional<std::uint64_t> recordedTotal_;
+    // The bytes on disk were found to be the whole file.
+    bool alreadyComplete_ = false;
     // The head being received; several arrive with redirects.
     struct Head {
         int status = 0;

@@ -49,8 +49,10 @@ std::shared_ptr<DownloadTask> CurlHttpClient::download(const std::string& url,
 }
 
 std::shared_ptr<DownloadTask> CurlHttpClient::resume(const ResumeData& resumeData,
+                                                     const std::string& url,
                                                      const std::filesystem::path& destination) {
     CurlDownloadTask::Plan plan;
+    plan.url = url;
     plan.destination = destination;
     auto record = ResumeRecord::decoded(resumeData);
     if (!record) {
@@ -61,7 +63,6 @@ std::shared_ptr<DownloadTask> CurlHttpClient::resume(const ResumeData& resumeDat
         // would have us shorten and overwrite it.
         plan.rejection = "The resume data cannot be used: it belongs to another destination";
     } else {
-        plan.url = record->url;
         plan.resumeFrom = std::move(*record);
     }
     return std::make_shared<CurlDownloadTask>(worker_, std::move(plan));

@@ -56,7 +56,7 @@ public:
     // empty body (except 204 and 205) or a body cut short.
     std::shared_ptr<DownloadTask> download(const std::string& url,
                                            const std::filesystem::path& destination) override;
-    std::shared_ptr<DownloadTask> resume(const ResumeData& resumeData,
+    std::shared_ptr<DownloadTask> resume(const ResumeData& resumeData, const std::string& url,
                                          const std::filesystem::path& destination) override;
 
 private:

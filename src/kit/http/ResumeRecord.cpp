@@ -5,7 +5,7 @@
 namespace kit {
 
 ResumeData ResumeRecord::encoded() const {
-    const nlohmann::ordered_json record = {
+    nlohmann::ordered_json record = {
         {"version", currentVersion},
         {"url", url},
         {"etag", etag},
@@ -13,6 +13,9 @@ ResumeData ResumeRecord::encoded() const {
         {"bytesOnDisk", bytesOnDisk},
         {"partialFile", partialFile.string()},
     };
+    if (totalSize) {
+        record["totalSize"] = *totalSize;
+    }
     const std::string text = record.dump();
     return ResumeData(text.begin(), text.end());
 }
@@ -25,8 +28,8 @@ std::expected<ResumeRecord, std::string> ResumeRecord::decoded(const ResumeData&
     }
     const auto version = record.find("version");
     if (version == record.end() || !version->is_number_integer() ||
-        version->get<int>() != currentVersion) {
-        return std::unexpected("its version is not " + std::to_string(currentVersion));
+        (version->get<std::int64_t>() != 1 && version->get<std::int64_t>() != currentVersion)) {
+        return std::unexpected("its version is not 1 or " + std::to_string(currentVersion));
     }
     const auto text = [&](const char* key) -> std::optional<std::string> {
         const auto found = record.find(key);
@@ -44,6 +47,14 @@ std::expected<ResumeRecord, std::string> ResumeRecord::decoded(const ResumeData&
         bytesOnDisk == record.end() || !bytesOnDisk->is_number_unsigned()) {
         return std::unexpected("a field is missing or of the wrong type");
     }
+    std::optional<std::uint64_t> totalSize;
+    if (const auto total = record.find("totalSize"); total != record.end()) {
+        if (!total->is_number_unsigned() ||
+            total->get<std::uint64_t>() < bytesOnDisk->get<std::uint64_t>()) {
+            return std::unexpected("its total size is not a size at least the bytes on disk");
+        }
+        totalSize = total->get<std::uint64_t>();
+    }
     if (etag->empty() && lastModified->empty()) {
         // Without a validator a changed file would be continued as if it were the same.
         return std::unexpected("it has neither an ETag nor a Last-Modified date");
@@ -53,6 +64,7 @@ std::expected<ResumeRecord, std::string> ResumeRecord::decoded(const ResumeData&
     decoded.etag = *etag;
     decoded.lastModified = *lastModified;
     decoded.bytesOnDisk = bytesOnDisk->get<std::uint64_t>();
+    decoded.totalSize = totalSize;
     decoded.partialFile = *partialFile;
     return decoded;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -12,9 +13,10 @@ namespace kit {
 // What an interrupted download leaves behind so that a later one can continue:
 // where it came from, the validators of the content already on disk, and how
 // much of it is there. Kept as a small versioned JSON object, so that a record
-// written by another version is refused rather than misread.
+// written by another version is refused rather than misread. Version 1 records
+// (without the total size) are still read.
 struct ResumeRecord {
-    static constexpr int currentVersion = 1;
+    static constexpr int currentVersion = 2;
 
     std::string url;
     // The strong entity tag and the Last-Modified date of the content on disk;
@@ -22,6 +24,8 @@ struct ResumeRecord {
     std::string etag;
     std::string lastModified;
     std::uint64_t bytesOnDisk = 0;
+    // The size of the whole file, when the server said it.
+    std::optional<std::uint64_t> totalSize;
     std::filesystem::path partialFile;
 
     ResumeData encoded() const;

@@ -1,0 +1,72 @@
+#include "engine/AttemptPolicy.h"
+
+#include "engine/Installer.h"
+
+namespace engine {
+
+AttemptPolicy::AttemptPolicy(std::weak_ptr<Installer> installer, Scheduler scheduler,
+                             std::chrono::milliseconds second)
+    : installer_(std::move(installer)), scheduler_(std::move(scheduler)), second_(second) {}
+
+void AttemptPolicy::startFirst() {
+    retryTimes_ = 0;
+    start(1);
+}
+
+void AttemptPolicy::retryByUser() {
+    retryTimes_ += 1;
+    start(retryTimes_);
+}
+
+std::optional<AttemptPolicy::AutomaticRetry> AttemptPolicy::failed(const InstallerState& failure) {
+    const int failures = retryTimes_;
+    if (!retriesAutomatically(failure) || failures >= maxAutomaticRetries) {
+        return std::nullopt;
+    }
+    // The delay grows with the failures so far, and their count is the attempt
+    // number of the retry.
+    const AutomaticRetry retry{failures + 1, second_ * failures};
+    retryTimes_ = failures + 1;
+    ++*generation_;
+    // The retry reaches the engine even when the front end that showed the
+    // failure is gone: the engine outlives it.
+    scheduler_(retry.delay, [installer = installer_, generation = std::weak_ptr(generation_),
+                             expected = *generation_, times = failures + 1] {
+        const auto current = generation.lock();
+        if (!current || *current != expected) {
+            return;
+        }
+        if (auto engine = installer.lock()) {
+            engine->start(times);
+        }
+    });
+    return retry;
+}
+
+void AttemptPolicy::stop() {
+    ++*generation_;
+}
+
+bool AttemptPolicy::retriesAutomatically(const InstallerState& failure) {
+    return failure.kind() == InstallerState::Kind::failed &&
+           failure.failedType() == FailedType::download && !failure.diskSpaceNeeded();
+}
+
+bool AttemptPolicy::usesPrimaryAddress(int times) {
+    if (times < 3) {
+        return true;
+    }
+    if (times <= 4) {
+        return false;
+    }
+    return times % 2 == 1;
+}
+
+void AttemptPolicy::start(int times) {
+    ++*generation_;
+    if (auto engine = installer_.lock()) {
+        engine->start(times);
+    }
+}
+
+} // namespace engine
