@@ -124,6 +124,14 @@
         <translation>S'ha produït un error durant la instal·lació. Torna a instal·lar Tavo per solucionar el problema.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>No hi ha prou espai al disc per instal·lar Tavo. Allibereu %@ i torneu-ho a provar.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>No hi ha prou espai al disc per instal·lar Tavo. Allibereu espai i torneu-ho a provar.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Fes clic aquí per obtenir més ajuda.</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>Při instalaci došlo k chybě. Problém zkuste vyřešit novou instalací Tavo.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Na disku není dost místa pro instalaci Tavo. Uvolněte %@ a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Na disku není dost místa pro instalaci Tavo. Uvolněte místo a zkuste to znovu.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Klikněte sem pro další nápovědu.</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>Der opstod en fejl under installationen. Prøv at geninstallere Tavo for at løse problemet.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Der er ikke nok diskplads til at installere Tavo. Frigør %@, og prøv igen.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Der er ikke nok diskplads til at installere Tavo. Frigør noget plads, og prøv igen.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Klik her for at få mere hjælp.</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>Bei der Installation ist ein Fehler aufgetreten. Bitte installieren Sie Tavo erneut, um das Problem zu beheben.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Für die Installation von Tavo ist nicht genügend Speicherplatz vorhanden. Geben Sie %@ frei und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Für die Installation von Tavo ist nicht genügend Speicherplatz vorhanden. Geben Sie Speicherplatz frei und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Klicken Sie hier, um weitere Hilfe zu erhalten.</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>Παρουσιάστηκε σφάλμα κατά την εγκατάσταση. Δοκιμάστε να εγκαταστήσετε ξανά το Tavo για να διορθώσετε το πρόβλημα.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Δεν υπάρχει αρκετός χώρος στον δίσκο για την εγκατάσταση του Tavo. Ελευθερώστε %@ και δοκιμάστε ξανά.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Δεν υπάρχει αρκετός χώρος στον δίσκο για την εγκατάσταση του Tavo. Ελευθερώστε χώρο και δοκιμάστε ξανά.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Κάντε κλικ εδώ για περισσότερη βοήθεια.</translation>
     </message>

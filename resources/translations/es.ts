@@ -124,6 +124,14 @@
         <translation>Se ha producido un error durante la instalación. Vuelve a instalar Tavo para solucionar el problema.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>No hay suficiente espacio en el disco para instalar Tavo. Libera %@ y vuelve a intentarlo.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>No hay suficiente espacio en el disco para instalar Tavo. Libera espacio y vuelve a intentarlo.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Haz clic aquí para obtener más ayuda.</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>Asennuksen aikana tapahtui virhe. Korjaa ongelma asentamalla Tavo uudelleen.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Levytilaa ei ole tarpeeksi Tavon asentamiseen. Vapauta %@ ja yritä uudelleen.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Levytilaa ei ole tarpeeksi Tavon asentamiseen. Vapauta tilaa ja yritä uudelleen.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Napsauta tästä saadaksesi lisäohjeita.</translation>
     </message>

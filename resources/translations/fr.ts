@@ -124,6 +124,14 @@
         <translation>Une erreur s'est produite lors de l'installation. Veuillez réinstaller Tavo pour résoudre ce problème.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>L’espace disque est insuffisant pour installer Tavo. Libérez %@ et réessayez.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>L’espace disque est insuffisant pour installer Tavo. Libérez de l’espace et réessayez.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Cliquez ici pour obtenir de l'aide.</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>אירעה שגיאה במהלך ההתקנה. כדי לפתור את הבעיה, יש לנסות להתקין מחדש את Tavo.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>אין מספיק מקום בדיסק כדי להתקין את Tavo. יש לפנות %@ ולנסות שוב.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>אין מספיק מקום בדיסק כדי להתקין את Tavo. יש לפנות מקום ולנסות שוב.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>לחצו כאן לקבלת עזרה נוספת.</translation>
     </message>

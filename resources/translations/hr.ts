@@ -124,6 +124,14 @@
         <translation>Tijekom instalacije došlo je do pogreške. Pokušajte ponovno instalirati Tavo da biste riješili problem.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Na disku nema dovoljno prostora za instalaciju aplikacije Tavo. Oslobodite %@ i pokušajte ponovno.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Na disku nema dovoljno prostora za instalaciju aplikacije Tavo. Oslobodite prostor i pokušajte ponovno.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Kliknite ovdje za dodatnu pomoć.</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>Hiba történt a telepítés során. A probléma megoldásához próbálja meg újratelepíteni a Tavót.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Nincs elég szabad hely a lemezen a Tavo telepítéséhez. Szabadítson fel %@ helyet, és próbálja újra.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Nincs elég szabad hely a lemezen a Tavo telepítéséhez. Szabadítson fel helyet, és próbálja újra.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>További segítségért kattintson ide.</translation>
     </message>

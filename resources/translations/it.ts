@@ -124,6 +124,14 @@
         <translation>Si è verificato un errore durante l'installazione. Prova a reinstallare Tavo per risolvere il problema.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Lo spazio su disco non è sufficiente per installare Tavo. Libera %@ e riprova.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Lo spazio su disco non è sufficiente per installare Tavo. Libera dello spazio e riprova.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Fai clic qui per ulteriore assistenza.</translation>
     </message>

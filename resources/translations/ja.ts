@@ -124,6 +124,14 @@
         <translation>インストール中にエラーが発生しました。Tavoを再インストールして問題を解決してください。</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Tavo をインストールするためのディスク容量が足りません。%@ の空き容量を確保してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Tavo をインストールするためのディスク容量が足りません。空き容量を確保してから、もう一度お試しください。</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>詳しいヘルプはこちらをクリックしてください。</translation>
     </message>

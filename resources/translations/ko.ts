@@ -124,6 +124,14 @@
         <translation>설치 중 오류가 발생했습니다. 이 문제를 해결하려면 Tavo를 다시 설치해 보세요.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Tavo를 설치할 디스크 공간이 부족합니다. %@를 확보한 후 다시 시도하십시오.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Tavo를 설치할 디스크 공간이 부족합니다. 공간을 확보한 후 다시 시도하십시오.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>추가 도움말을 보려면 여기를 클릭하세요.</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>Det oppstod en feil under installasjonen. Prøv å installere Tavo på nytt for å løse problemet.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Det er ikke nok diskplass til å installere Tavo. Frigjør %@ og prøv igjen.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Det er ikke nok diskplass til å installere Tavo. Frigjør litt plass og prøv igjen.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Klikk her for mer hjelp.</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>Er is een fout opgetreden tijdens de installatie. Installeer Tavo opnieuw om dit probleem op te lossen.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Er is niet genoeg schijfruimte om Tavo te installeren. Maak %@ vrij en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Er is niet genoeg schijfruimte om Tavo te installeren. Maak ruimte vrij en probeer het opnieuw.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Klik hier voor meer hulp.</translation>
     </message>

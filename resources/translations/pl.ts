@@ -124,6 +124,14 @@
         <translation>Podczas instalacji wystąpił błąd. Spróbuj ponownie zainstalować Tavo, aby rozwiązać ten problem.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Za mało miejsca na dysku, aby zainstalować Tavo. Zwolnij %@ i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Za mało miejsca na dysku, aby zainstalować Tavo. Zwolnij trochę miejsca i spróbuj ponownie.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Kliknij tutaj, aby uzyskać dodatkową pomoc.</translation>
     </message>

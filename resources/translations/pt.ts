@@ -124,6 +124,14 @@
         <translation>Ocorreu um erro durante a instalação. Tente reinstalar o Tavo para corrigir o problema.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Não há espaço em disco suficiente para instalar o Tavo. Liberte %@ e tente novamente.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Não há espaço em disco suficiente para instalar o Tavo. Liberte algum espaço e tente novamente.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Clique aqui para obter mais ajuda.</translation>
     </message>

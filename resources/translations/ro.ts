@@ -124,6 +124,14 @@
         <translation>A apărut o eroare în timpul instalării. Încearcă să reinstalezi Tavo pentru a remedia problema.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Nu există suficient spațiu pe disc pentru a instala Tavo. Eliberați %@ și încercați din nou.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Nu există suficient spațiu pe disc pentru a instala Tavo. Eliberați spațiu și încercați din nou.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Fă clic aici pentru ajutor suplimentar.</translation>
     </message>

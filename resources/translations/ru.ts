@@ -124,6 +124,14 @@
         <translation>Во время установки произошла ошибка. Чтобы устранить проблему, попробуйте переустановить Tavo.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Недостаточно места на диске для установки Tavo. Освободите %@ и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Недостаточно места на диске для установки Tavo. Освободите место и повторите попытку.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Нажмите здесь, чтобы получить дополнительную помощь.</translation>
     </message>

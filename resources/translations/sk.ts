@@ -124,6 +124,14 @@
         <translation>Počas inštalácie sa vyskytla chyba. Skúste problém vyriešiť opätovnou inštaláciou Tavo.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Na disku nie je dosť miesta na inštaláciu Tavo. Uvoľnite %@ a skúste to znova.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Na disku nie je dosť miesta na inštaláciu Tavo. Uvoľnite miesto a skúste to znova.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Kliknite sem a získajte ďalšiu pomoc.</translation>
     </message>

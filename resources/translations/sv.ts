@@ -124,6 +124,14 @@
         <translation>Ett fel uppstod under installationen. Försök att installera om Tavo för att åtgärda problemet.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Det finns inte tillräckligt med diskutrymme för att installera Tavo. Frigör %@ och försök igen.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Det finns inte tillräckligt med diskutrymme för att installera Tavo. Frigör utrymme och försök igen.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Klicka här för mer hjälp.</translation>
     </message>

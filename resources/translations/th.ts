@@ -124,6 +124,14 @@
         <translation>เกิดข้อผิดพลาดระหว่างการติดตั้ง โปรดลองติดตั้ง Tavo ใหม่เพื่อแก้ไขปัญหานี้</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>พื้นที่ดิสก์ไม่เพียงพอสำหรับติดตั้ง Tavo โปรดเพิ่มพื้นที่ว่าง %@ แล้วลองอีกครั้ง</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>พื้นที่ดิสก์ไม่เพียงพอสำหรับติดตั้ง Tavo โปรดเพิ่มพื้นที่ว่างแล้วลองอีกครั้ง</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>คลิกที่นี่เพื่อรับความช่วยเหลือเพิ่มเติม</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>Yükleme sırasında bir hata oluştu. Bu sorunu gidermek için Tavo'yu yeniden yüklemeyi deneyin.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Tavo'yu yüklemek için yeterli disk alanı yok. %@ boş alan açın ve yeniden deneyin.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Tavo'yu yüklemek için yeterli disk alanı yok. Biraz yer açın ve yeniden deneyin.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Ek yardım için buraya tıklayın.</translation>
     </message>

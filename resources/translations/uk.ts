@@ -124,6 +124,14 @@
         <translation>Під час встановлення сталася помилка. Щоб усунути проблему, спробуйте перевстановити Tavo.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Недостатньо місця на диску для встановлення Tavo. Звільніть %@ і спробуйте ще раз.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Недостатньо місця на диску для встановлення Tavo. Звільніть місце і спробуйте ще раз.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Натисніть тут, щоб отримати додаткову допомогу.</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>Đã xảy ra lỗi trong quá trình cài đặt. Vui lòng thử cài đặt lại Tavo để khắc phục sự cố này.</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>Không đủ dung lượng ổ đĩa để cài đặt Tavo. Hãy giải phóng %@ rồi thử lại.</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>Không đủ dung lượng ổ đĩa để cài đặt Tavo. Hãy giải phóng dung lượng rồi thử lại.</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>Nhấp vào đây để được trợ giúp thêm.</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>安装过程中出现错误。请尝试重新安装以解决此问题。</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>磁盘空间不足，无法安装 Tavo。请释放 %@ 空间后重试。</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>磁盘空间不足，无法安装 Tavo。请释放一些空间后重试。</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>点击此处获取更多帮助。</translation>
     </message>

@@ -124,6 +124,14 @@
         <translation>安裝時發生錯誤。請嘗試重新安裝以修正此問題。</translation>
     </message>
     <message>
+        <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
+        <translation>磁碟空間不足，無法安裝 Tavo。請釋放 %@ 空間後再試一次。</translation>
+    </message>
+    <message>
+        <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
+        <translation>磁碟空間不足，無法安裝 Tavo。請釋放一些空間後再試一次。</translation>
+    </message>
+    <message>
         <source>Click here for additional help.</source>
         <translation>按一下這裡取得更多協助。</translation>
     </message>

@@ -83,6 +83,26 @@ QString withNumber(const QString& text, int number) {
     return result;
 }
 
+// The error dialog's message for a disk without room, with the space to free
+// in the user's own units ("1.2 GB").
+QString diskFullText(std::uint64_t bytesNeeded) {
+    if (bytesNeeded == 0) {
+        return localized("There is not enough disk space to install Tavo. Free up some space "
+                         "and try again.");
+    }
+    return localized("There is not enough disk space to install Tavo. Free up %@ and try again.",
+                     {QLocale::system().formattedDataSize(static_cast<qint64>(bytesNeeded), 1,
+                                                          QLocale::DataSizeSIFormat)});
+}
+
+// The failure as the log states it.
+std::string failureDescription(const InstallerState& state) {
+    if (const auto needed = state.diskSpaceNeeded()) {
+        return state.message() + ": " + std::to_string(*needed) + " more bytes are needed";
+    }
+    return state.message();
+}
+
 void showBackground(components::ImageView& view, const std::optional<QPixmap>& background) {
     if (!background) {
         Log::error("The bundle has no Background picture");
@@ -108,6 +128,7 @@ ViewController::ViewController(Dependencies dependencies, QWidget* parent)
       appDelegate_(dependencies.appDelegate),
       backgroundDrawing_(std::move(dependencies.background)), countdown_(dependencies.second, this),
       layout_(*this) {
+    scheduler_ = std::move(dependencies.scheduler);
     setFixedSize(contentSize);
     viewDidLoad();
 }
@@ -442,7 +463,6 @@ void ViewController::startInstallation() {
     // is animated into the bar.
     makeProgressArea();
     layout_.layoutSubtreeIfNeeded();
-    retryTimes_ = 0;
     button().setTitle(QString());
     button().setEnabled(false);
     makeInstallingLayout();
@@ -458,7 +478,13 @@ void ViewController::startInstallation() {
     Fade::fadeOut(policyLabel(), 0.3);
     Fade::fadeIn(progressView(), 0.3);
     installer().setDelegate(this);
-    installer().start(1);
+    if (!attempts_) {
+        attempts_.emplace(installer().weak_from_this(),
+                          scheduler_ ? scheduler_
+                                     : engine::AttemptPolicy::Scheduler(&kit::mainAsyncAfter),
+                          second_);
+    }
+    attempts_->startFirst();
 }
 
 void ViewController::stateDidChange(const InstallerState& state) {
@@ -483,7 +509,8 @@ void ViewController::stateDidChange(const InstallerState& state) {
     case InstallerState::Kind::failed:
         // Every failure is logged, also those retried without a word.
         Log::error("[" + std::string(engine::toString(state.failedType())) + "]",
-                   "[" + std::to_string(retryTimes_ + 1) + " times]", state.message());
+                   "[" + std::to_string(attempts_ ? attempts_->attemptNumber() : 1) + " times]",
+                   failureDescription(state));
         showFailure(state);
         return;
     }
@@ -522,23 +549,14 @@ void ViewController::showInstalled() {
 }
 
 void ViewController::showFailure(const InstallerState& state) {
-    const int failures = retryTimes_;
-    if (state.failedType() != engine::FailedType::download || failures >= maxAutoRetryTimes) {
-        showInstallError();
-        progressLabel().stopShimmering();
+    if (attempts_ && attempts_->failed(state)) {
         return;
     }
-    // The retry reaches the engine even when the window is gone: the engine
-    // outlives it, and only it needs to know.
-    kit::mainAsyncAfter(second_ * failures, [engine = installer().weak_from_this(), failures] {
-        if (auto installer = engine.lock()) {
-            installer->start(failures + 1);
-        }
-    });
-    retryTimes_ = failures + 1;
+    showInstallError(state.diskSpaceNeeded());
+    progressLabel().stopShimmering();
 }
 
-void ViewController::showInstallError() {
+void ViewController::showInstallError(std::optional<std::uint64_t> diskSpaceNeeded) {
     auto* accessory = new QWidget;
     auto* link = then(
         new Button(localized("Click here for additional help."), accessory), [this](Button& link) {
@@ -569,15 +587,15 @@ void ViewController::showInstallError() {
 
     auto dialog =
         std::make_unique<Dialog>(localized("Install Error"), std::nullopt, accessory, 380);
-    dialog->addLabel(localized("An error occurred during installation. Please try reinstalling "
-                               "to fix this problem."),
+    dialog->addLabel(diskSpaceNeeded ? diskFullText(*diskSpaceNeeded)
+                                     : localized("An error occurred during installation. Please "
+                                                 "try reinstalling to fix this problem."),
                      systemFont(12), colorOf(support::themeGray53), kit::TextAlignment::Center);
     QPointer<ViewController> self(this);
     dialog->addButton(localized("Retry"), Dialog::ButtonStyle::primary, carriageReturn, true,
                       Dialog::buttonSpacing, [self] {
-                          if (self) {
-                              self->installer().start(self->retryTimes_ + 1);
-                              self->retryTimes_ += 1;
+                          if (self && self->attempts_) {
+                              self->attempts_->retryByUser();
                           }
                       });
     dialog->addButton(localized("Exit"), Dialog::ButtonStyle::standard, escape, true,

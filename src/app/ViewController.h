@@ -4,6 +4,7 @@
 #include "Countdown.h"
 
 #include "analytics/DataTracker.h"
+#include "engine/AttemptPolicy.h"
 #include "engine/InstallerDelegate.h"
 #include "kit/ui/WidgetLayout.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -60,6 +62,9 @@ public:
         // The length of one second of the retry delays, the countdown and the
         // re-arming of the hidden gesture.
         std::chrono::milliseconds second{1000};
+        // Runs the automatic retries after their delay; the main queue's timer
+        // when none.
+        engine::AttemptPolicy::Scheduler scheduler;
         // Where usage events go; DataTracker::log in real time when none.
         std::function<void(Event, const std::optional<EventParameters>&)> track;
         // Told of the window once the view is shown in one.
@@ -70,7 +75,6 @@ public:
         std::shared_ptr<components::AssetImageDrawing> background;
     };
 
-    static constexpr int maxAutoRetryTimes = 4;
     // The size of the background picture, which the content takes.
     static constexpr QSize contentSize{560, 400};
 
@@ -92,7 +96,7 @@ public:
     void showChannelIdentifier();
 
     bool isInstalled() const { return isInstalled_; }
-    int retryTimes() const { return retryTimes_; }
+    int retryTimes() const { return attempts_ ? attempts_->retryTimes() : 0; }
     bool canChangeChannelID() const { return canChangeChannelID_; }
     bool isCountingDown() const { return countdown_.isActive(); }
 
@@ -139,7 +143,8 @@ private:
     void showInstalling();
     void showInstalled();
     void showFailure(const engine::InstallerState& state);
-    void showInstallError();
+    // With the space to free when the disk is full.
+    void showInstallError(std::optional<std::uint64_t> diskSpaceNeeded);
     void showPendingWarning();
     void showFinishedLayout();
     void startCountdown(double seconds);
@@ -185,7 +190,9 @@ private:
     components::ShimmeringLabel* progressLabel_ = nullptr;
     components::ShimmeringLabel* succeededLabel_ = nullptr;
     PolicyLabel* policyLabel_ = nullptr;
-    int retryTimes_ = 0;
+    engine::AttemptPolicy::Scheduler scheduler_;
+    // Made with the first installation, for the engine it runs on.
+    std::optional<engine::AttemptPolicy> attempts_;
     Countdown countdown_;
     bool canChangeChannelID_ = true;
     ClickSeries clicks_;

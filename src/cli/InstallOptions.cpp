@@ -31,7 +31,8 @@ constexpr std::string_view usageText =
     "  --timings FILE          write the phases' durations, the number of progress\n"
     "                          reports and the peak memory to FILE as JSON\n"
     "\n"
-    "Exit status: 0 installed, 1 failed, 2 wrong usage, 130 interrupted.\n";
+    "Exit status: 0 installed, 1 failed, 2 wrong usage, 3 not enough disk space, 130\n"
+    "interrupted.\n";
 
 using Conversion = std::expected<std::string, std::string>;
 

@@ -14,13 +14,17 @@ using engine::InstallerState;
 using Kind = InstallerState::Kind;
 
 InstallSession::InstallSession(engine::Installer& installer, ProgressDisplay& display, bool launch,
-                               std::function<void(int)> finish)
-    : installer_(installer), display_(display), launch_(launch), finish_(std::move(finish)) {}
+                               std::function<void(int)> finish,
+                               engine::AttemptPolicy::Scheduler scheduler)
+    : installer_(installer), display_(display), launch_(launch), finish_(std::move(finish)),
+      attempts_(installer.weak_from_this(),
+                scheduler ? std::move(scheduler)
+                          : engine::AttemptPolicy::Scheduler(&kit::mainAsyncAfter)) {}
 
 void InstallSession::begin() {
     started_ = Clock::now();
     installer_.setDelegate(this);
-    installer_.start(1);
+    attempts_.startFirst();
 }
 
 void InstallSession::interrupt() {
@@ -107,37 +111,38 @@ void InstallSession::stateDidChange(const InstallerState& state) {
         break;
     case Kind::failed:
         // The same line the window writes for every failure, retried or not.
-        Log::error("[" + std::string(engine::toString(state.failedType())) + "]",
-                   "[" + std::to_string(retryTimes_ + 1) + " times]", state.message());
-        if (state.failedType() == FailedType::download) {
-            downloadFailed(state);
-            break;
-        }
-        timings_.installSeconds =
-            std::chrono::duration<double>(Clock::now() - installingSince_).count();
-        display_.problem(state.message());
-        finish(exitFailed);
+        failed(state);
         break;
     }
 }
 
-void InstallSession::downloadFailed(const InstallerState& state) {
-    const int failures = retryTimes_;
-    if (failures >= maxAutoRetryTimes) {
-        display_.problem(state.message());
-        finish(exitFailed);
+void InstallSession::failed(const InstallerState& state) {
+    const auto diskSpaceNeeded = state.diskSpaceNeeded();
+    const std::string failure =
+        diskSpaceNeeded && *diskSpaceNeeded > 0
+            ? state.message() + ": " + std::to_string(*diskSpaceNeeded) + " more bytes are needed"
+            : state.message();
+    // The same line the window writes for every failure, retried or not.
+    Log::error("[" + std::string(engine::toString(state.failedType())) + "]",
+               "[" + std::to_string(attempts_.attemptNumber()) + " times]", failure);
+    if (const auto retry = attempts_.failed(state)) {
+        display_.line(state.message() + "; trying again in " +
+                      std::to_string(retry->delay.count() / 1000) + " s (retry " +
+                      std::to_string(retry->retry) + " of " +
+                      std::to_string(engine::AttemptPolicy::maxAutomaticRetries) + ")");
         return;
     }
-    // The delay grows with the failures so far, and their count is the attempt
-    // number that chooses the address: 1, 1, 2, 3, 4 for the five attempts.
-    display_.line(state.message() + "; trying again in " + std::to_string(failures) + " s (retry " +
-                  std::to_string(failures + 1) + " of " + std::to_string(maxAutoRetryTimes) + ")");
-    kit::mainAsyncAfter(std::chrono::seconds(failures), [this, failures] {
-        if (!finished_) {
-            installer_.start(failures + 1);
-        }
-    });
-    retryTimes_ = failures + 1;
+    if (state.failedType() != FailedType::download) {
+        timings_.installSeconds =
+            std::chrono::duration<double>(Clock::now() - installingSince_).count();
+    }
+    if (diskSpaceNeeded) {
+        display_.problem(failure + "; free some space and run again: what was fetched is kept");
+        finish(exitDiskFull);
+        return;
+    }
+    display_.problem(state.message());
+    finish(exitFailed);
 }
 
 void InstallSession::installed() {
@@ -161,6 +166,7 @@ void InstallSession::finish(int status) {
         return;
     }
     finished_ = true;
+    attempts_.stop();
     finish_(status);
 }
 

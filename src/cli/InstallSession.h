@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ProgressDisplay.h"
+#include "engine/AttemptPolicy.h"
 #include "engine/Installer.h"
 
 #include <chrono>
@@ -15,20 +16,21 @@ enum ExitStatus : int {
     exitInstalled = 0,
     exitFailed = 1,
     exitUsage = 2,
+    // The disk has no room for the download or the unpacked application; what
+    // was fetched is kept for the next run.
+    exitDiskFull = 3,
     // As a shell reports a program ended by Ctrl-C.
     exitInterrupted = 130,
 };
 
-// Drives one installation the way the installer's window does: start(1), a
-// failed download tried again after 0, 1, 2 and 3 seconds with the failures
-// counted so far, a running copy of Tavo waited for, and the installed
-// application opened. Every state and failure is shown on the display.
+// Drives one installation the way the installer's window does: the attempts as
+// the engine's attempt policy decides them, a running copy of Tavo waited for,
+// and the installed application opened. Every state and failure is shown on the
+// display.
 //
 // Lives on the main thread, for as long as the engine may report to it.
 class InstallSession final : public engine::InstallerDelegate {
 public:
-    // After this many automatic retries a download failure is final.
-    static constexpr int maxAutoRetryTimes = 4;
     // How often a running copy that blocks the move is looked at again.
     static constexpr std::chrono::seconds pendingRecheck{1};
 
@@ -45,8 +47,11 @@ public:
     };
 
     // finish ends the run with an exit status; it is called once.
+    // scheduler runs the automatic retries after their delay (the main queue's
+    // timer when none).
     InstallSession(engine::Installer& installer, ProgressDisplay& display, bool launch,
-                   std::function<void(int status)> finish);
+                   std::function<void(int status)> finish,
+                   engine::AttemptPolicy::Scheduler scheduler = {});
 
     void begin();
     // Ctrl-C (or a request to quit): the first stops a download keeping its
@@ -65,7 +70,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void downloadFailed(const engine::InstallerState& state);
+    void failed(const engine::InstallerState& state);
     void installed();
     void finish(int status);
 
@@ -74,7 +79,7 @@ private:
     bool launch_;
     std::function<void(int)> finish_;
 
-    int retryTimes_ = 0;
+    engine::AttemptPolicy attempts_;
     bool interrupted_ = false;
     bool finished_ = false;
     bool waitingForRunningCopy_ = false;

@@ -2,7 +2,8 @@
 // same retries as the installer's window. For silent deployment, and for the
 // end-to-end tests, which give it their own servers, keys and folders.
 //
-// Exit status: 0 installed, 1 failed, 2 wrong usage, 130 interrupted.
+// Exit status: 0 installed, 1 failed, 2 wrong usage, 3 not enough disk space,
+// 130 interrupted.
 
 #include "cli/InstallOptions.h"
 #include "cli/InstallSession.h"

@@ -20,6 +20,7 @@
 #include "support/Environment.h"
 #include "support/LogCapture.h"
 #include "support/MainQueue.h"
+#include "support/ManualClock.h"
 #include "support/TestFolders.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ using testing_support::FakeSteps;
 using testing_support::runMainQueueUntil;
 using testing_support::ScriptedDownloads;
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 using Event = ViewController::Event;
 using Key = analytics::DataTracker::ParameterKey;
 
@@ -153,6 +155,7 @@ protected:
             {.installer = installer.get(),
              .bundle = bundle,
              .second = testSecond,
+             .scheduler = clock.scheduler(),
              .track =
                  [this](Event event, const std::optional<ViewController::EventParameters>& given) {
                      TrackedEvent tracked{event, {}};
@@ -237,6 +240,7 @@ protected:
     std::shared_ptr<ScriptedDownloads> downloads = std::make_shared<ScriptedDownloads>();
     std::shared_ptr<FakeSteps> steps = std::make_shared<FakeSteps>();
     std::shared_ptr<Installer> installer;
+    testing_support::ManualClock clock;
     CountingDelegate appDelegate;
     InstallerWindow window;
     ViewController* controller = nullptr;
@@ -374,26 +378,26 @@ TEST_F(ViewControllerTest, InstallingIsCentredAndShimmers) {
 TEST_F(ViewControllerTest, FailedDownloadsAreRetriedAfterZeroToThreeSecondsThenTheDialogAsks) {
     testing_support::LogCapture log;
     clickInstall();
-    std::vector<Clock::time_point> failedAt;
     for (int failure = 1; failure <= 5; ++failure) {
+        SCOPED_TRACE("failure " + std::to_string(failure));
         const size_t attempts = downloads->tasks.size();
-        failedAt.push_back(Clock::now());
         downloads->last().fail("Couldn't connect to server", std::nullopt);
         if (failure == 5) {
             break;
         }
-        ASSERT_TRUE(runMainQueueUntil([&] { return downloads->tasks.size() > attempts; }))
-            << "no retry after failure " << failure;
+        // The window hears of the failure on the main queue; the retry waits
+        // n seconds after the n-th failure (counting from 0), not a moment less.
+        ASSERT_TRUE(runMainQueueUntil([&] { return clock.waiting() == 1; }));
+        const auto delay = testSecond * (failure - 1);
+        if (delay > 0ms) {
+            clock.advance(delay - 1ms);
+            EXPECT_EQ(downloads->tasks.size(), attempts) << "retried before its time";
+        }
+        clock.advance(delay > 0ms ? 1ms : 0ms);
+        ASSERT_EQ(downloads->tasks.size(), attempts + 1);
         EXPECT_EQ(controller->retryTimes(), failure);
         EXPECT_EQ(shownDialogs(), 0);
         EXPECT_TRUE(controller->progressLabel().isShimmering());
-    }
-    // Waited n seconds after the n-th failure (counting from 0), and never less:
-    // a timer may fire late on a busy machine, so only the earliest time is held
-    // to (with the few milliseconds a coarse timer may fire early).
-    for (int n = 0; n < 4; ++n) {
-        const auto waited = downloads->startedAt[static_cast<size_t>(n) + 1] - failedAt[n];
-        EXPECT_GE(waited, testSecond * n * 95 / 100) << "retry " << n + 1;
     }
     ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
     EXPECT_EQ(downloads->tasks.size(), 5U);
