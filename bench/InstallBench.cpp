@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -208,6 +209,31 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// Keeps every processor busy while it lives, as other programs on a loaded
+// machine would: the installer's threads then wait for their turn.
+class ProcessorLoad {
+public:
+    ProcessorLoad() {
+        const unsigned count = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < count; ++i) {
+            threads_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {
+                }
+            });
+        }
+    }
+    ~ProcessorLoad() {
+        stop_ = true;
+        for (auto& thread : threads_) {
+            thread.join();
+        }
+    }
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -242,6 +268,10 @@ int main(int argc, char* argv[]) {
         }
         const auto [sentAfterInterrupt, missingAfterInterrupt] = bench.resume(SIGINT);
         const auto [sentAfterKill, missingAfterKill] = bench.resume(SIGKILL);
+        const auto [sentAfterKillBusy, missingAfterKillBusy] = [&] {
+            ProcessorLoad load;
+            return bench.resume(SIGKILL);
+        }();
 
         std::printf("\ninstalling a %.1f MiB archive from loopback nginx, medians of %d rounds\n",
                     static_cast<double>(bench.size()) / mebibyte, rounds);
@@ -263,6 +293,10 @@ int main(int argc, char* argv[]) {
                     "%.2f MiB more (goal <= 1 MiB)\n",
                     sentAfterKill / mebibyte, missingAfterKill / mebibyte,
                     (sentAfterKill - missingAfterKill) / mebibyte);
+        std::printf("            after SIGKILL at half, every processor busy: %.1f MiB sent for "
+                    "%.1f MiB missing, %.2f MiB more (goal <= 1 MiB)\n",
+                    sentAfterKillBusy / mebibyte, missingAfterKillBusy / mebibyte,
+                    (sentAfterKillBusy - missingAfterKillBusy) / mebibyte);
     }
     std::error_code error;
     fs::remove_all(home, error);

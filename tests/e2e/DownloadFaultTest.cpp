@@ -7,12 +7,16 @@
 #include "e2e/support/TavoInstallRun.h"
 #include "e2e/support/TestDistribution.h"
 #include "engine/CodeSignature.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 #include "support/TestHttpsServer.h"
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using e2e::SampleArchive;
@@ -143,16 +147,47 @@ const FaultCase faultCases[] = {
          return file(archives.second, "\"second\"");
      },
      true, 1, 2, 0, true, "download error: ", "2.0"},
-    {"FileChangedUnderTheOldValidatorNeverInstalls",
+    {"FileChangedUnderTheOldValidatorAndSizeNeverInstalls",
      [](int n, const Archives& archives) {
-         auto response = file(n == 0 ? archives.first : archives.second, "\"first\"");
+         // A server that keeps the validator across a change of the same size:
+         // the splice cannot be told from a continuation, and only the
+         // signature check stands between it and the user.
+         std::string changed = archives.first;
+         for (std::size_t i = part(changed, 0.3); i < changed.size(); ++i) {
+             changed[i] = static_cast<char>(changed[i] ^ 0x5a);
+         }
+         auto response = file(n == 0 ? archives.first : changed, "\"first\"");
          if (n == 0) {
              response.resetAfter = part(archives.first, 0.5);
          }
-         // Then the tail of the second file after the head of the first.
          return response;
      },
-     true, 1, 2, 0, true, "unarchive error: Failed to unarchive", std::nullopt},
+     true, 1, 2, 0, true, "unarchive error: ", std::nullopt},
+    {"ACompleteBodyWhoseTransferFailedIsNotFetchedAgain",
+     [](int n, const Archives& archives) {
+         auto response = file(archives.first);
+         if (n == 0) {
+             // All of the body, then the connection ends short of the length
+             // the server announced: the next request's range starts past
+             // the end, and the 416 answer's size is what is on disk.
+             response.headers.emplace_back("Content-Length",
+                                           std::to_string(archives.first.size() + 1000));
+         }
+         return response;
+     },
+     true, 1, 2, 0, true, "download error: ", "1.0"},
+    {"Status503OnAResumeKeepsThePartial",
+     [](int n, const Archives& archives) {
+         if (n == 1) {
+             return failing(503);
+         }
+         auto response = file(archives.first);
+         if (n == 0) {
+             response.resetAfter = part(archives.first, 0.5);
+         }
+         return response;
+     },
+     true, 2, 3, 0, true, "download error: The server answered with status 503", "1.0"},
     {"UntrustedCertificateMovesToTheAlternativeHost",
      [](int, const Archives& archives) { return file(archives.first); }, false, 3, 0, 1, false,
      "download error: SSL certificate problem", "1.0"},
@@ -162,18 +197,19 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class DownloadFaultTest : public testing::TestWithParam<FaultCase> {
+class FaultFixture : public testing::Test {
 protected:
     void SetUp() override {
         root = testing_support::makeTemporaryFolder("faults");
         distribution = std::make_unique<TestDistribution>(root / "distribution");
-        // Big enough that a cut in the middle leaves both halves sizeable.
         SampleArchive::Options options;
-        options.payloadBytes = 256 * 1024;
+        options.payloadBytes = payloadBytes;
         distribution->publish(distribution->makeSample(options));
         archives.first = readFile(distribution->archive());
         options.version = "2.0";
         options.seed = 2;
+        // A later version is seldom the same size to the byte.
+        options.payloadBytes += 4096;
         distribution->makeSample(options).pack(root / "second.dmg");
         archives.second = readFile(root / "second.dmg");
     }
@@ -202,10 +238,14 @@ protected:
         return file;
     }
 
+    // Big enough that a cut in the middle leaves both halves sizeable.
+    std::size_t payloadBytes = 256 * 1024;
     fs::path root;
     std::unique_ptr<TestDistribution> distribution;
     Archives archives;
 };
+
+class DownloadFaultTest : public FaultFixture, public testing::WithParamInterface<FaultCase> {};
 
 TEST_P(DownloadFaultTest, endsWithTheRightStateAndNeverAnUnverifiedApp) {
     const FaultCase& c = GetParam();
@@ -305,6 +345,164 @@ TEST(DownloadFailureTest, fiveFailedAttemptsEndTheRun) {
     EXPECT_EQ(alternative[0].status, 404);
     EXPECT_FALSE(fs::exists(root / "Applications"));
     EXPECT_FALSE(fs::exists(run.userApplications()));
+}
+
+// The bytes a partial download has are worth keeping: through a primary host
+// that dies, a proxy that splices versions and a disk that fills up.
+class KeptBytesTest : public FaultFixture {
+protected:
+    void SetUp() override {
+        // Several megabytes, so that "at most a megabyte again" means something.
+        payloadBytes = 4 << 20;
+        FaultFixture::SetUp();
+    }
+
+    // The entity tag nginx gives the published archive: its modification time
+    // and size in hexadecimal.
+    std::string nginxEtag() const {
+        struct stat info {};
+        EXPECT_EQ(::stat(distribution->archive().c_str(), &info), 0);
+        char text[64];
+        std::snprintf(text, sizeof text, "\"%llx-%llx\"",
+                      static_cast<unsigned long long>(info.st_mtime),
+                      static_cast<unsigned long long>(info.st_size));
+        return text;
+    }
+
+    static std::uint64_t rangeStart(const std::string& range) {
+        EXPECT_TRUE(range.starts_with("bytes=")) << range;
+        return range.starts_with("bytes=") ? std::stoull(range.substr(6)) : 0;
+    }
+};
+
+TEST_F(KeptBytesTest, aDeadPrimaryHandsThePartialToTheAlternativeHost) {
+    // The primary host sends most of the archive, then goes away for good: the
+    // attempts that ask it are refused, and the one that asks the alternative
+    // host continues the same file there.
+    const std::string etag = nginxEtag();
+    const std::size_t sent = part(archives.first, 0.6);
+    auto primary = std::make_unique<TestHttpsServer>();
+    primary->setHandler([&, etag](const TestHttpsServer::Request&) {
+        auto response = file(archives.first, etag.c_str());
+        response.stallAfter = sent;
+        return response;
+    });
+    TavoInstallRun run(root / "home");
+    auto options = arguments(primary->url(TestDistribution::downloadPath), trusting(primary.get()),
+                             distribution->url());
+    options[std::size(options) - 2] = "60"; // the stall timeout: the host's end ends it
+    run.start(options);
+
+    // Once what was sent is on disk (all but the last write buffer), the host dies.
+    const auto partial = run.workingDirectory() / "tavo-mac-full.dmg.partial";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::error_code error;
+    while (fs::file_size(partial, error) + (512 << 10) < sent &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    primary.reset();
+    const auto result = run.finish();
+
+    EXPECT_EQ(result.exitCode, 0) << result.transcript();
+    EXPECT_EQ(count(result.out, "Failed to download Tavo; trying again in "), 3u) << result.out;
+    const auto alternative = distribution->server().requests();
+    ASSERT_EQ(alternative.size(), 1u);
+    EXPECT_EQ(alternative[0].status, 206);
+    const std::uint64_t missing = archives.first.size() - rangeStart(alternative[0].range);
+    EXPECT_LE(alternative[0].bodyBytes, archives.first.size() - sent + (1 << 20))
+        << "fetched again from the alternative host: " << alternative[0].bodyBytes;
+    EXPECT_EQ(alternative[0].bodyBytes, missing);
+    EXPECT_EQ(readFile(root / "Applications/Tavo.app/Contents/Resources/version.txt"), "1.0\n");
+}
+
+TEST_F(KeptBytesTest, aPartOfAnotherVersionIsNeverAppended) {
+    // A proxy that ignores If-Range answers the resume with a part of the new
+    // version, under its own validator or (a server that keeps validators
+    // across versions) under the old one but with the new size. The file
+    // starts over from its first byte instead of splicing two versions,
+    // within the same attempt.
+    const std::size_t cut = part(archives.first, 0.5);
+    ASSERT_NE(archives.first.size(), archives.second.size());
+    for (const char* etag : {"\"second\"", "\"first\""}) {
+        SCOPED_TRACE(etag);
+        TestHttpsServer primary;
+        std::atomic<int> served = 0;
+        primary.setHandler([&](const TestHttpsServer::Request& request) {
+            const int n = served++;
+            if (n == 0) {
+                auto response = file(archives.first);
+                response.resetAfter = cut;
+                return response;
+            }
+            if (n == 1) {
+                // From where the client asked.
+                const std::size_t from = std::stoull(request.header("Range").value().substr(6));
+                Response spliced;
+                spliced.status = 206;
+                spliced.headers = {
+                    {"ETag", etag},
+                    {"Content-Range", "bytes " + std::to_string(from) + "-" +
+                                          std::to_string(archives.second.size() - 1) + "/" +
+                                          std::to_string(archives.second.size())}};
+                spliced.body = archives.second.substr(from);
+                return spliced;
+            }
+            return file(archives.second, "\"second\"");
+        });
+        TavoInstallRun run(root / "home" / etag);
+
+        const auto result = run.run(arguments(primary.url(TestDistribution::downloadPath),
+                                              trusting(&primary), distribution->url()));
+
+        EXPECT_EQ(result.exitCode, 0) << result.transcript() << run.log();
+        EXPECT_EQ(count(result.out, "Failed to download Tavo; trying again in "), 1u) << result.out;
+        const auto requests = primary.requests();
+        ASSERT_EQ(requests.size(), 3u);
+        EXPECT_TRUE(requests[1].header("Range").has_value());
+        EXPECT_FALSE(requests[2].header("Range").has_value()) << "the spliced part was continued";
+        EXPECT_EQ(readFile(root / "Applications/Tavo.app/Contents/Resources/version.txt"), "2.0\n");
+        fs::remove_all(root / "Applications");
+    }
+}
+
+TEST_F(KeptBytesTest, aDiskThatFillsWhileDownloadingKeepsWhatItHasForTheNextRun) {
+    const std::uint64_t archiveSize = archives.first.size();
+    testing_support::SmallDisk disk(root / "home", archiveSize / 2);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.error();
+    }
+    const auto options = [&] {
+        auto given = distribution->installArguments();
+        given.insert(given.end(),
+                     {"--applications-dir", (root / "Applications").string(), "--no-launch"});
+        return given;
+    }();
+
+    std::uint64_t kept = 0;
+    {
+        TavoInstallRun run(root / "home");
+        const auto result = run.run(options);
+        EXPECT_EQ(result.exitCode, 3) << result.transcript();
+        EXPECT_NE(result.err.find("Not enough disk space"), std::string::npos) << result.err;
+        EXPECT_EQ(count(result.out, "trying again"), 0u) << "a full disk was retried";
+        EXPECT_EQ(distribution->server().requests().size(), 1u);
+        kept = fs::file_size(run.workingDirectory() / "tavo-mac-full.dmg.partial");
+        EXPECT_GT(kept, 0u);
+        EXPECT_TRUE(fs::exists(run.workingDirectory() / ".resumeData"));
+    }
+
+    // With room made, the next run fetches only what is missing (and at most
+    // the last megabyte again, when the disk had no room left for the record).
+    ASSERT_TRUE(disk.resize(archiveSize * 6)) << std::strerror(errno);
+    TavoInstallRun run(root / "home");
+    const auto result = run.run(options);
+    EXPECT_EQ(result.exitCode, 0) << result.transcript();
+    const auto requests = distribution->server().requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].status, 206) << run.log();
+    EXPECT_LE(requests[1].bodyBytes, archiveSize - kept + (1 << 20));
+    EXPECT_EQ(readFile(root / "Applications/Tavo.app/Contents/Resources/version.txt"), "1.0\n");
 }
 
 } // namespace
