@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CodeSignature.h"
+#include "engine/KnownDigest.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,13 +1,12 @@
 #include "engine/CodeSignature.h"
-
+#include "engine/BundleScan.h"
+#include "support/FileFixtures.h"
+#include "support/SignatureFixtures.h"
 #include "support/TestFolders.h"
 
 #include <QByteArray>
-#include <QProcess>
-#include <QStringList>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,7 +14,6 @@
 #include <openssl/pem.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,202 +22,8 @@ namespace fs = std::filesystem;
 using engine::ManifestEntry;
 using engine::SignatureProblem;
 using Kind = SignatureProblem::Kind;
-
-void writeFile(const fs::path& path, std::string_view content, fs::perms mode = fs::perms(0644)) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-    fs::permissions(path, mode);
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A small bundle with what real ones have: an executable, nested folders, an
-// empty folder and relative links, one of them to a folder.
-fs::path makeSampleApp(const fs::path& folder) {
-    const fs::path app = folder / "Tavo.app";
-    writeFile(app / "Contents/Info.plist", "<plist><dict/></plist>\n");
-    writeFile(app / "Contents/MacOS/Tavo", "#!/bin/sh\necho Tavo\n", fs::perms(0755));
-    writeFile(app / "Contents/Resources/en.lproj/Localizable.strings", "\"Open\" = \"Open\";\n");
-    fs::create_directories(app / "Contents/Resources/Empty");
-    fs::create_symlink("en.lproj", app / "Contents/Resources/Base.lproj");
-    const fs::path framework = app / "Contents/Frameworks/Kit.framework";
-    writeFile(framework / "Versions/A/Kit", "kit code", fs::perms(0755));
-    fs::create_directory_symlink("A", framework / "Versions/Current");
-    fs::create_symlink("Versions/Current/Kit", framework / "Kit");
-    return app;
-}
-
-struct SigningKey {
-    fs::path pem;
-    std::string publicKey;
-};
-
-SigningKey makeKey(const std::string& name) {
-    SigningKey key{testing_support::makeTemporaryFolder("keys") / (name + ".pem"), {}};
-    auto publicKey = engine::makeSigningKey(key.pem);
-    EXPECT_TRUE(publicKey) << (publicKey ? "" : publicKey.error().message);
-    key.publicKey = publicKey.value_or("");
-    return key;
-}
-
-const SigningKey& releaseKey() {
-    static const SigningKey key = makeKey("release");
-    return key;
-}
-
-const SigningKey& otherKey() {
-    static const SigningKey key = makeKey("other");
-    return key;
-}
-
-fs::path makeSignedApp(const std::string& hint = "app") {
-    const fs::path app = makeSampleApp(testing_support::makeTemporaryFolder(hint));
-    const auto signedApp = engine::signCodeSignature(app, releaseKey().pem);
-    EXPECT_TRUE(signedApp) << (signedApp ? "" : signedApp.error().message);
-    return app;
-}
-
-// Signs a manifest that the signer would refuse to write, with OpenSSL alone, to
-// show that the verifier does not lean on the signer's checks.
-void writeHandcraftedSignature(const fs::path& app, const engine::Manifest& manifest) {
-    const std::string text = engine::manifestText(manifest);
-    FILE* file = fopen(releaseKey().pem.c_str(), "r");
-    ASSERT_NE(file, nullptr);
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        PEM_read_PrivateKey(file, nullptr, nullptr, nullptr), &EVP_PKEY_free);
-    fclose(file);
-    ASSERT_TRUE(key);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                    &EVP_MD_CTX_free);
-    std::string signature(64, '\0');
-    size_t size = signature.size();
-    ASSERT_EQ(EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()), 1);
-    ASSERT_EQ(EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()),
-                             &size, reinterpret_cast<const unsigned char*>(text.data()),
-                             text.size()),
-              1);
-    writeFile(app / engine::manifestPath, text);
-    writeFile(app / engine::manifestSignaturePath, signature);
-}
-
-void expectProblem(const std::expected<void, SignatureProblem>& result, Kind kind,
-                   const std::string& message) {
-    ASSERT_FALSE(result) << "expected: " << message;
-    EXPECT_EQ(result.error().kind, kind) << result.error().message;
-    EXPECT_NE(result.error().message.find(message), std::string::npos)
-        << "message: " << result.error().message << "\nexpected to contain: " << message;
-}
-
-// --- The manifest ---------------------------------------------------------------------------
-
-TEST(CodeSignatureManifest, IsTheSameTextForTheSameTreeSortedByPathBytes) {
-    const fs::path app = testing_support::makeTemporaryFolder("golden") / "Tavo.app";
-    writeFile(app / "Contents/MacOS/Tavo", "abc", fs::perms(0755));
-    writeFile(app / "Contents/empty", "");
-    writeFile(app / "Contents/Zeta", "");
-    writeFile(app / "Contents/\xc3\xa9t\xc3\xa9", "");
-    fs::create_directory_symlink("MacOS", app / "Contents/Current");
-
-    const std::string abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-    const std::string empty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
-    const std::string expected = "tavo-manifest 1\n"
-                                 "dir\tContents\n"
-                                 "link\tContents/Current\tMacOS\n"
-                                 "dir\tContents/MacOS\n"
-                                 "file\tContents/MacOS/Tavo\t" +
-                                 abc +
-                                 "\tx\n"
-                                 "file\tContents/Zeta\t" +
-                                 empty +
-                                 "\t-\n"
-                                 "file\tContents/empty\t" +
-                                 empty +
-                                 "\t-\n"
-                                 "file\tContents/\xc3\xa9t\xc3\xa9\t" +
-                                 empty + "\t-\n";
-    auto scanned = engine::scanBundle(app);
-    ASSERT_TRUE(scanned) << scanned.error().message;
-    EXPECT_EQ(engine::manifestText(*scanned), expected);
-
-    // The signed manifest lists the folder of the signature, not its two files.
-    ASSERT_TRUE(engine::signCodeSignature(app, releaseKey().pem));
-    std::string withFolder = expected;
-    const std::string folderLine = "dir\tContents/_CodeSignature\n";
-    withFolder.insert(withFolder.find("file\tContents/empty"), folderLine);
-    EXPECT_EQ(readFile(app / engine::manifestPath), withFolder);
-    EXPECT_EQ(fs::file_size(app / engine::manifestSignaturePath), 64u);
-}
-
-TEST(CodeSignatureManifest, RecordsLinksWithoutFollowingThem) {
-    const fs::path app = makeSampleApp(testing_support::makeTemporaryFolder("links"));
-    auto scanned = engine::scanBundle(app);
-    ASSERT_TRUE(scanned) << scanned.error().message;
-
-    const std::string current = "Contents/Frameworks/Kit.framework/Versions/Current";
-    const auto entry = std::ranges::find(*scanned, current, &ManifestEntry::path);
-    ASSERT_NE(entry, scanned->end());
-    EXPECT_EQ(entry->kind, ManifestEntry::Kind::link);
-    EXPECT_EQ(entry->target, "A");
-    for (const auto& listed : *scanned) {
-        EXPECT_FALSE(listed.path.starts_with(current + "/")) << listed.path;
-    }
-
-    auto parsed = engine::parseManifest(engine::manifestText(*scanned));
-    ASSERT_TRUE(parsed) << parsed.error().message;
-    EXPECT_EQ(*parsed, *scanned);
-}
-
-struct MalformedManifest {
-    const char* name;
-    std::string text;
-};
-
-void PrintTo(const MalformedManifest& value, std::ostream* out) {
-    *out << value.name;
-}
-
-class CodeSignatureMalformedManifest : public testing::TestWithParam<MalformedManifest> {};
-
-TEST_P(CodeSignatureMalformedManifest, IsRefused) {
-    auto parsed = engine::parseManifest(GetParam().text);
-    ASSERT_FALSE(parsed);
-    EXPECT_EQ(parsed.error().kind, Kind::badManifest);
-}
-
-const std::string hash64(64, 'a');
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CodeSignatureMalformedManifest,
-    testing::Values(
-        MalformedManifest{"Empty", ""},
-        MalformedManifest{"OtherVersion", "tavo-manifest 2\ndir\tContents\n"},
-        MalformedManifest{"LastLineCut", "tavo-manifest 1\ndir\tContents"},
-        MalformedManifest{"UnknownKind", "tavo-manifest 1\nfifo\tContents/p\n"},
-        MalformedManifest{"MissingField", "tavo-manifest 1\nfile\tContents/a\t" + hash64 + "\n"},
-        MalformedManifest{"ExtraField", "tavo-manifest 1\ndir\tContents\tx\n"},
-        MalformedManifest{"ShortHash", "tavo-manifest 1\nfile\tContents/a\tabc\t-\n"},
-        MalformedManifest{"UppercaseHash",
-                          "tavo-manifest 1\nfile\tContents/a\t" + std::string(64, 'A') + "\t-\n"},
-        MalformedManifest{"BadExecutableMark",
-                          "tavo-manifest 1\nfile\tContents/a\t" + hash64 + "\ty\n"},
-        MalformedManifest{"AbsolutePath", "tavo-manifest 1\ndir\t/etc\n"},
-        MalformedManifest{"ParentPath", "tavo-manifest 1\ndir\tContents/../..\n"},
-        MalformedManifest{"DotPath", "tavo-manifest 1\ndir\t./Contents\n"},
-        MalformedManifest{"EmptyComponent", "tavo-manifest 1\ndir\tContents//MacOS\n"},
-        MalformedManifest{"TrailingSlash", "tavo-manifest 1\ndir\tContents/\n"},
-        MalformedManifest{"CarriageReturn", "tavo-manifest 1\ndir\tContents\r\n"},
-        MalformedManifest{"NotUtf8", "tavo-manifest 1\ndir\tContents/\xff\n"},
-        MalformedManifest{"Unsorted", "tavo-manifest 1\ndir\tContents/b\ndir\tContents/a\n"},
-        MalformedManifest{"Duplicate", "tavo-manifest 1\ndir\tContents\ndir\tContents\n"},
-        MalformedManifest{"EmptyLine", "tavo-manifest 1\n\ndir\tContents\n"},
-        MalformedManifest{"ListsItsOwnSignature",
-                          "tavo-manifest 1\nfile\tContents/_CodeSignature/Manifest.sig\t" + hash64 +
-                              "\t-\n"},
-        MalformedManifest{"LinkWithoutTarget", "tavo-manifest 1\nlink\tContents/a\t\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+using namespace signature_fixtures;
+using testing_support::readFile;
 
 // --- Signing --------------------------------------------------------------------------------
 
@@ -374,12 +178,6 @@ TEST_P(CodeSignatureTampering, FailsVerificationNamingTheProblem) {
                   GetParam().message);
 }
 
-void flipLastByte(const fs::path& file) {
-    std::string bytes = readFile(file);
-    bytes.back() ^= 0x01;
-    writeFile(file, bytes, fs::status(file).permissions());
-}
-
 void relink(const fs::path& link, const std::string& target) {
     fs::remove(link);
     fs::create_symlink(target, link);
@@ -488,52 +286,6 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const fs::path& app) { fs::remove_all(app / "Contents/_CodeSignature"); },
                   Kind::missingSignature, "The application is not signed"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// --- Many files -----------------------------------------------------------------------------
-
-// A bundle whose files are hashed by several threads at once: files of many
-// sizes, one much larger than the rest, each with content of its own.
-constexpr int manyFiles = 48;
-
-std::string manyFilePath(int i) {
-    return "Contents/Resources/part" + std::to_string(i % 5) + "/file" + std::to_string(i);
-}
-
-fs::path makeManyFileApp(const std::string& hint) {
-    const fs::path app = makeSampleApp(testing_support::makeTemporaryFolder(hint));
-    for (int i = 0; i < manyFiles; ++i) {
-        const size_t size = i == 17 ? 3 * 1024 * 1024 : static_cast<size_t>(i) * 6151 % 200000 + 1;
-        std::string content(size, static_cast<char>('a' + i % 26));
-        content.replace(0, std::min(size, std::to_string(i).size()), std::to_string(i));
-        writeFile(app / manyFilePath(i), content, i % 3 == 0 ? fs::perms(0755) : fs::perms(0644));
-    }
-    return app;
-}
-
-std::string sha256Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EXPECT_EQ(EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr), 1);
-    return QByteArray(reinterpret_cast<const char*>(digest), size).toHex().toStdString();
-}
-
-TEST(CodeSignatureManifest, EachOfManyFilesCarriesItsOwnHashAndMode) {
-    const fs::path app = makeManyFileApp("many");
-    auto scanned = engine::scanBundle(app);
-    ASSERT_TRUE(scanned) << scanned.error().message;
-    int files = 0;
-    for (const auto& entry : *scanned) {
-        if (entry.kind != ManifestEntry::Kind::file) {
-            continue;
-        }
-        ++files;
-        EXPECT_EQ(entry.sha256, sha256Hex(readFile(app / entry.path))) << entry.path;
-        EXPECT_EQ(entry.executable, (fs::status(app / entry.path).permissions() &
-                                     fs::perms::owner_exec) != fs::perms::none)
-            << entry.path;
-    }
-    EXPECT_GE(files, manyFiles);
-}
 
 TEST(CodeSignatureVerifying, CatchesAChangeInAnyOfManyFilesHashedSideBySide) {
     const struct {
@@ -658,137 +410,6 @@ TEST(CodeSignatureVerifying, RefusesASignedManifestThisProgramWouldNotWrite) {
     expectProblem(engine::verifyCodeSignature(app, releaseKey().publicKey), Kind::badManifest,
                   "The manifest is malformed at line");
 }
-
-// --- The program ----------------------------------------------------------------------------
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun runProgram(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    ProgramRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
-
-ProgramRun codesign(const QStringList& arguments) {
-    return runProgram(QStringLiteral(TAVO_CODESIGN_PROGRAM), arguments);
-}
-
-QString q(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
-
-// What a fixture script does to make a signed sample application.
-TEST(CodeSignatureProgram, KeygenSignAndVerifyAreAllAFixtureScriptNeeds) {
-    const fs::path folder = testing_support::makeTemporaryFolder("script");
-    const fs::path app = makeSampleApp(folder);
-    const std::string script = "set -e\n"
-                               "key=$(\"$0\" keygen signing.pem)\n"
-                               "\"$0\" sign --key signing.pem Tavo.app\n"
-                               "\"$0\" verify --public-key \"$key\" Tavo.app\n"
-                               "echo \"$key\" > public.txt\n";
-    QProcess shell;
-    shell.setWorkingDirectory(q(folder));
-    shell.start("/bin/sh", {"-c", QString::fromStdString(script), TAVO_CODESIGN_PROGRAM});
-    ASSERT_TRUE(shell.waitForFinished(60000));
-    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-    EXPECT_EQ(shell.readAllStandardOutput().toStdString(),
-              "Tavo.app: signed\nTavo.app: valid signature\n");
-
-    struct stat status {};
-    ASSERT_EQ(stat((folder / "signing.pem").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0600u);
-    EXPECT_TRUE(readFile(folder / "signing.pem").starts_with("-----BEGIN PRIVATE KEY-----\n"));
-    std::string publicKey = readFile(folder / "public.txt");
-    ASSERT_TRUE(publicKey.ends_with('\n'));
-    publicKey.pop_back();
-    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(publicKey)).size(), 32);
-
-    // The engine accepts what the program made, and the program reports a change.
-    EXPECT_TRUE(engine::verifyCodeSignature(app, publicKey));
-    flipLastByte(app / "Contents/MacOS/Tavo");
-    const auto run =
-        codesign({"verify", "--public-key", QString::fromStdString(publicKey), q(app)});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "tavo-codesign: Contents/MacOS/Tavo was changed\n");
-}
-
-TEST(CodeSignatureProgram, KeygenNeverReplacesAnExistingKey) {
-    const fs::path folder = testing_support::makeTemporaryFolder("keygen");
-    writeFile(folder / "release.pem", "the only copy");
-    const auto run = codesign({"keygen", q(folder / "release.pem")});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("release.pem"), std::string::npos) << run.err;
-    EXPECT_EQ(readFile(folder / "release.pem"), "the only copy");
-
-    const auto nowhere = codesign({"keygen", q(folder / "absent/folder/key.pem")});
-    EXPECT_EQ(nowhere.exitCode, 1);
-    EXPECT_FALSE(fs::exists(folder / "absent"));
-}
-
-TEST(CodeSignatureProgram, FailuresExitWithOneAndSayWhy) {
-    const fs::path app = makeSignedApp("program");
-    const fs::path unsigned_ = makeSampleApp(testing_support::makeTemporaryFolder("unsigned"));
-
-    const auto badKey = codesign({"verify", "--public-key", "AAAA", q(app)});
-    EXPECT_EQ(badKey.exitCode, 1);
-    EXPECT_NE(badKey.err.find("32-byte Ed25519 public key"), std::string::npos) << badKey.err;
-
-    const auto notSigned = codesign(
-        {"verify", "--public-key", QString::fromStdString(releaseKey().publicKey), q(unsigned_)});
-    EXPECT_EQ(notSigned.exitCode, 1);
-    EXPECT_NE(notSigned.err.find("not signed"), std::string::npos) << notSigned.err;
-
-    const auto noKey = codesign({"sign", "--key", q(unsigned_ / "absent.pem"), q(unsigned_)});
-    EXPECT_EQ(noKey.exitCode, 1);
-    EXPECT_NE(noKey.err.find("absent.pem cannot be read"), std::string::npos) << noKey.err;
-}
-
-class CodeSignatureProgramUsage : public testing::TestWithParam<std::vector<const char*>> {};
-
-TEST_P(CodeSignatureProgramUsage, ExitsWithTwoAndShowsTheUsage) {
-    QStringList arguments;
-    for (const char* argument : GetParam()) {
-        arguments << argument;
-    }
-    const auto run = codesign(arguments);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("usage: tavo-codesign"), std::string::npos) << run.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, CodeSignatureProgramUsage,
-    testing::Values(std::vector<const char*>{}, std::vector<const char*>{"frobnicate"},
-                    std::vector<const char*>{"keygen"},
-                    std::vector<const char*>{"keygen", "a.pem", "b.pem"},
-                    std::vector<const char*>{"keygen", "--force"},
-                    std::vector<const char*>{"sign", "Tavo.app"},
-                    std::vector<const char*>{"sign", "--key"},
-                    std::vector<const char*>{"sign", "--key", "k.pem"},
-                    std::vector<const char*>{"sign", "--key", "k.pem", "--key", "l.pem", "A.app"},
-                    std::vector<const char*>{"sign", "--bogus", "x", "--key", "k.pem", "A.app"},
-                    std::vector<const char*>{"verify", "--public-key", "AAAA"},
-                    std::vector<const char*>{"verify", "--key", "k.pem", "A.app"},
-                    std::vector<const char*>{"verify", "--public-key", "AAAA", "A.app", "B.app"}));
-
-} // namespace
-
-namespace {
 
 // A digest taken earlier stands in for reading a file only while the file is
 // provably the one it was taken of; a false digest shows when it was used.
