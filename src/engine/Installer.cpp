@@ -3,14 +3,13 @@
 #include "engine/AttemptPolicy.h"
 #include "engine/FileItems.h"
 
+#include "kit/AtomicFile.h"
 #include "kit/Dispatch.h"
 #include "kit/ExtendedAttributes.h"
-#include "kit/platform/MoveItem.h"
 #include "support/ChannelIdentifier.h"
 #include "support/Log.h"
 
 #include <cerrno>
-#include <cstring>
 #include <expected>
 #include <fcntl.h>
 #include <fstream>
@@ -23,53 +22,25 @@ namespace engine {
 namespace {
 
 const char* const downloadFailedMessage = "Failed to download Tavo";
-
-// Writes all of data to the open file; the system's error number when it could not.
-std::expected<void, int> writeAll(int descriptor, const kit::ResumeData& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t written = ::write(descriptor, data.data() + done, data.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return std::unexpected(written < 0 ? errno : ENOSPC);
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return {};
-}
-
-std::expected<void, int> writeNewFile(const std::filesystem::path& path,
-                                      const kit::ResumeData& data) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        return std::unexpected(errno);
-    }
-    auto written = writeAll(descriptor, data);
-    if (::close(descriptor) != 0 && written) {
-        written = std::unexpected(errno);
-    }
-    return written;
-}
+const char* const unarchiveFailedMessage = "Failed to unarchive";
 
 // Rewrites an existing file's bytes without making it anew.
-std::expected<void, int> overwriteFile(const std::filesystem::path& path,
-                                       const kit::ResumeData& data) {
+std::expected<void, kit::PosixError> overwriteFile(const std::filesystem::path& path,
+                                                   const kit::ResumeData& data) {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        return std::unexpected(errno);
+        return std::unexpected(kit::PosixError::fromErrno(errno));
     }
-    auto written = writeAll(descriptor, data);
+    auto written = kit::writeAll(
+        descriptor, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     if (written && ::ftruncate(descriptor, static_cast<off_t>(data.size())) != 0) {
-        written = std::unexpected(errno);
+        written = std::unexpected(kit::PosixError::fromErrno(errno));
     }
     if (::close(descriptor) != 0 && written) {
-        written = std::unexpected(errno);
+        written = std::unexpected(kit::PosixError::fromErrno(errno));
     }
     return written;
 }
-const char* const unarchiveFailedMessage = "Failed to unarchive";
 
 } // namespace
 
@@ -300,28 +271,20 @@ void Installer::saveResumeData(const std::optional<kit::ResumeData>& data) {
 }
 
 void Installer::writeResumeDataFile(const kit::ResumeData& data) {
-    // Written beside the final name and put in its place in one step, so a crash
-    // leaves either the old record or the new one, never half of one. The
-    // transfer's thread (checkpoints, a cancellation) and the main thread (a
-    // failure) write it: one at a time.
+    // Put in place in one step, so a crash leaves either the old record or the
+    // new one, never half of one. The transfer's thread (checkpoints, a
+    // cancellation) and the main thread (a failure) write it: one at a time.
     std::lock_guard writing(resumeFileMutex_);
     const auto& file = locations().resumeDataURL;
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    auto temporary = file;
-    temporary += ".partial";
-    const auto written = writeNewFile(temporary, data);
+    const auto written = kit::writeFileAtomically(file, data, {.syncToDisk = false});
     if (written) {
-        if (auto replaced = kit::replaceFile(temporary, file); !replaced) {
-            Log::error(FileError{"Could not replace " + file.string() + ": " +
-                                 replaced.error().description()});
-        }
         return;
     }
-    std::filesystem::remove(temporary, error);
-    if (written.error() != ENOSPC && written.error() != EDQUOT) {
-        Log::error(FileError{"Could not write " + temporary.string() + ": " +
-                             std::strerror(written.error())});
+    if (written.error().code != ENOSPC && written.error().code != EDQUOT) {
+        Log::error(
+            FileError{"Could not write " + file.string() + ": " + written.error().description()});
         return;
     }
     // A full disk has no room for a second copy, and the record it cannot write
@@ -330,8 +293,8 @@ void Installer::writeResumeDataFile(const kit::ResumeData& data) {
     // rewritten in place. A crash in the middle of that leaves a record that is
     // refused, which costs no more than having none.
     if (const auto rewritten = overwriteFile(file, data); !rewritten) {
-        Log::error(FileError{"Could not write " + file.string() + ": " +
-                             std::strerror(rewritten.error())});
+        Log::error(
+            FileError{"Could not write " + file.string() + ": " + rewritten.error().description()});
     }
 }
 
