@@ -834,6 +834,8 @@ TEST_F(CurlDownload, AFullDiskEndsTheTransferKeepingWhatReachedIt) {
         GTEST_SKIP() << small.error();
     }
     destination = disk / "tavo.dmg";
+    // The usual stall limit: not what this test is about.
+    client = std::make_unique<kit::CurlHttpClient>(trusting(server));
     const std::string content = contentOfSize(3 << 20, 15);
     server.setHandler([&](const TestHttpsServer::Request&) { return servedFile(content); });
 
