@@ -342,7 +342,7 @@ TEST_F(InstallerTest, FailedUnarchiveAndFailedMoveEndInTheirStates) {
               InstallerState::failed(FailedType::unarchive, "Failed to unarchive"));
 
     steps->unarchiveSucceeds = true;
-    steps->moveOutcomes = {MoveOutcome::Kind::failed};
+    steps->moveOutcomes = {FakeSteps::moveFails};
     delegate.states.clear();
     installer->start(2);
     lastTask()->succeed("archive");
