@@ -1,6 +1,7 @@
 #include "engine/SevenZipUnarchiver.h"
 
 #include "support/LogCapture.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 
 #include <QCryptographicHash>
@@ -576,6 +577,49 @@ TEST_F(SevenZipUnarchiverTest, anExtractorThatRunsOutOfSpaceKeepsTheArchive) {
         EXPECT_FALSE(isThere(locations.appSourceURL));
         expectOnlyInWorkingDirectory(before);
     }
+}
+
+// The real 7zz on a real disk that fills while it writes: the free space looked
+// enough when the unpacking began (someone else took it meanwhile, say).
+TEST_F(SevenZipUnarchiverTest, theRealExtractorFillingTheDiskKeepsTheArchive) {
+    testing_support::SmallDisk disk(root / "small", 3 * 1024 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.problem();
+    }
+    makeApp();
+    writeFile(sourceApp() / "Contents/Resources/payload", [] {
+        std::string bytes(2 * 1024 * 1024, '\0');
+        std::uint64_t state = 88172645463325252u;
+        for (auto& byte : bytes) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            byte = static_cast<char>(state);
+        }
+        return bytes;
+    }());
+    pack7z();
+    locations =
+        InstallerLocations::make(disk.folder(), "example.invalid", "example.invalid", false);
+    const auto archive = readFile(work / InstallerLocations::resourceName);
+    writeFile(locations.archiveURL, archive);
+    int asked = 0;
+    freeSpace = [&asked](const fs::path& folder) -> std::optional<std::uint64_t> {
+        return ++asked == 1 ? std::optional<std::uint64_t>(1ull << 40)
+                            : engine::availableDiskSpace(folder);
+    };
+
+    EXPECT_FALSE(unarchive());
+
+    ASSERT_TRUE(failure);
+    ASSERT_TRUE(failure->diskSpaceNeeded) << failure->message;
+    // The application's two megabytes, less what is free with the archive on
+    // the disk.
+    EXPECT_GT(*failure->diskSpaceNeeded, 512u * 1024);
+    EXPECT_LT(*failure->diskSpaceNeeded, 2u * 1024 * 1024);
+    EXPECT_EQ(readFile(locations.archiveURL), archive);
+    EXPECT_FALSE(isThere(locations.appSourceURL));
+    EXPECT_FALSE(isThere(disk.folder() / SevenZipUnarchiver::stagingFolderName));
 }
 
 } // namespace
