@@ -119,8 +119,8 @@ public:
     static constexpr std::optional<MoveOutcome::Kind> moveFails = std::nullopt;
 
     std::atomic<bool> unarchiveSucceeds = true;
-    // Set: unpacking fails for lack of this many bytes, keeping the archive.
-    std::optional<std::uint64_t> unarchiveShortOfSpace;
+    // Not zero: unpacking fails for lack of this many bytes, keeping the archive.
+    std::atomic<std::uint64_t> unarchiveShortOfSpace = 0;
     std::atomic<bool> signatureValid = true;
     std::atomic<int> moveCalls = 0;
     std::vector<std::optional<MoveOutcome::Kind>> moveOutcomes; // one per call, the last repeats
@@ -147,9 +147,8 @@ public:
             std::unique_lock lock(gateMutex_);
             gateOpened_.wait(lock, [this] { return gateOpen_; });
         }
-        if (unarchiveShortOfSpace) {
-            return std::unexpected(
-                StepFailure{"unarchive", "Not enough disk space", unarchiveShortOfSpace});
+        if (const std::uint64_t needed = unarchiveShortOfSpace) {
+            return std::unexpected(StepFailure{"unarchive", "Not enough disk space", needed});
         }
         // Runs on the engine's background task, which may outlive the test that
         // started it and its folders: a file error is a failed step, never an

@@ -160,7 +160,7 @@ TEST_F(InstallerFailureReportTest, aDiskTooFullToUnpackKeepsTheArchiveForTheNext
     EXPECT_TRUE(std::filesystem::exists(where.archiveURL));
 
     // Space was made: the next attempt unpacks what it has, fetching nothing.
-    steps->unarchiveShortOfSpace.reset();
+    steps->unarchiveShortOfSpace = 0;
     states.seen.clear();
     attempt(2);
 
