@@ -8,11 +8,8 @@
 #include "cli/InstallOptions.h"
 #include "cli/InstallSession.h"
 #include "cli/ProgressDisplay.h"
-#include "engine/ApplicationsMover.h"
-#include "engine/BundleLauncher.h"
-#include "engine/CodeSignatureVerifier.h"
 #include "engine/Installer.h"
-#include "engine/SevenZipUnarchiver.h"
+#include "engine/StandardInstaller.h"
 #include "kit/Bundle.h"
 #include "kit/Dispatch.h"
 #include "kit/SignalWatcher.h"
@@ -123,32 +120,27 @@ int main(int argc, char* argv[]) {
         kit::mainAsync([&session, type, message] { session->errorReported(type, message); });
     };
 
-    engine::Installer::Dependencies dependencies;
-    dependencies.locations = [downloadURL = options->downloadURL,
-                              alternativeURL = options->alternativeDownloadURL] {
+    engine::InstallerSettings engineSettings;
+    engineSettings.locations = [downloadURL = options->downloadURL,
+                                alternativeURL = options->alternativeDownloadURL] {
         auto locations = engine::InstallerLocations::standard();
         locations.downloadURL = downloadURL.value_or(locations.downloadURL);
         locations.alternativeDownloadURL =
             alternativeURL.value_or(locations.alternativeDownloadURL);
         return locations;
     };
-    dependencies.downloads = *client;
-    auto unarchiver = std::make_shared<engine::SevenZipUnarchiver>(
-        report, options->extractor ? options->extractor : standardExtractor());
-    dependencies.verifier = std::make_shared<engine::CodeSignatureVerifier>(
-        options->publicKey.value_or(support::build::signingPublicKey), unarchiver->digests());
-    dependencies.unarchiver = std::move(unarchiver);
-    dependencies.mover = std::make_shared<engine::ApplicationsMover>(
-        report, engine::ApplicationsMover::Folders{options->applicationsDirectory.value_or(
-                                                       support::build::systemApplicationsDirectory),
-                                                   std::nullopt});
-    dependencies.launcher = std::make_shared<engine::BundleLauncher>();
-    dependencies.terminateApplication = [&session] {
+    engineSettings.downloads = *client;
+    engineSettings.extractor = options->extractor ? options->extractor : standardExtractor();
+    engineSettings.signingPublicKey = options->publicKey.value_or(support::build::signingPublicKey);
+    engineSettings.systemApplications =
+        options->applicationsDirectory.value_or(support::build::systemApplicationsDirectory);
+    engineSettings.terminateApplication = [&session] {
         session->terminate();
     };
-    dependencies.reportError = report;
+    engineSettings.reportError = report;
     static const auto* installer =
-        new std::shared_ptr<engine::Installer>(std::make_shared<engine::Installer>(dependencies));
+        new std::shared_ptr<engine::Installer>(std::make_shared<engine::Installer>(
+            engine::standardDependencies(std::move(engineSettings))));
 
     const bool terminal = isatty(STDOUT_FILENO) == 1;
     cli::ProgressDisplay display(

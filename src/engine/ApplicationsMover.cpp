@@ -16,15 +16,15 @@ namespace engine {
 namespace {
 
 MoveOutcome installedAt(const std::filesystem::path& path) {
-    return MoveOutcome{MoveOutcome::Kind::installed, path, {}};
+    return MoveOutcome{MoveOutcome::Kind::installed, path};
 }
 
 MoveOutcome pending() {
-    return MoveOutcome{MoveOutcome::Kind::pending, {}, {}};
+    return MoveOutcome{MoveOutcome::Kind::pending, {}};
 }
 
-MoveOutcome failedWith(const std::string& message) {
-    return MoveOutcome{MoveOutcome::Kind::failed, {}, message};
+StepResult<MoveOutcome> failedWith(const char* message) {
+    return std::unexpected(StepFailure{"install", message, std::nullopt});
 }
 
 } // namespace
@@ -33,36 +33,29 @@ ApplicationsMover::Folders ApplicationsMover::standardFolders() {
     return Folders{support::build::systemApplicationsDirectory, std::nullopt};
 }
 
-ApplicationsMover::ApplicationsMover(Reporter report, Folders folders)
-    : report_(std::move(report)), folders_(std::move(folders)) {}
+ApplicationsMover::ApplicationsMover(Folders folders) : folders_(std::move(folders)) {}
 
-MoveOutcome ApplicationsMover::moveToApplications(const std::filesystem::path& app) {
+StepResult<MoveOutcome> ApplicationsMover::moveToApplications(const std::filesystem::path& app) {
     // The system folder is tried even when it does not look writable: only a
     // failed move sends the application to the user's folder.
-    auto outcome = moveTavo(app, folders_.systemApplications);
-    if (outcome.kind != MoveOutcome::Kind::failed) {
-        return outcome;
+    if (auto outcome = moveTavo(app, folders_.systemApplications)) {
+        return *outcome;
     }
-    const auto fail = [&](const char* message) {
-        report_("install", message);
-        return failedWith(message);
-    };
     if (access(folders_.systemApplications.c_str(), W_OK) == 0) {
-        return fail(systemFolderFailure);
+        return failedWith(systemFolderFailure);
     }
     const auto userFolder = userApplicationsFolder();
     if (!userFolder) {
-        return fail(systemFolderFailure);
+        return failedWith(systemFolderFailure);
     }
-    outcome = moveTavo(app, *userFolder);
-    if (outcome.kind != MoveOutcome::Kind::failed) {
-        return outcome;
+    if (auto outcome = moveTavo(app, *userFolder)) {
+        return *outcome;
     }
-    return fail(userFolderFailure);
+    return failedWith(userFolderFailure);
 }
 
-MoveOutcome ApplicationsMover::moveTavo(const std::filesystem::path& app,
-                                        const std::filesystem::path& folder) {
+std::optional<MoveOutcome> ApplicationsMover::moveTavo(const std::filesystem::path& app,
+                                                       const std::filesystem::path& folder) {
     const auto target = folder / targetName;
     if (itemExists(target)) {
         // A copy running from the target keeps its files open and would break if
@@ -90,7 +83,7 @@ MoveOutcome ApplicationsMover::moveTavo(const std::filesystem::path& app,
     if (auto moved = kit::moveItem(app, destination); !moved) {
         Log::error(FileError{"Could not move " + app.string() + " to " + destination.string() +
                              ": " + moved.error().message});
-        return failedWith({});
+        return std::nullopt;
     }
     return installedAt(destination);
 }

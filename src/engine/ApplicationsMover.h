@@ -3,7 +3,6 @@
 #include "engine/InstallSteps.h"
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,9 +14,6 @@ namespace engine {
 // (pending) and nothing is touched.
 class ApplicationsMover final : public AppMover {
 public:
-    // Reports an "install_error" event with its type and message.
-    using Reporter = std::function<void(const std::string& type, const std::string& message)>;
-
     static constexpr const char* targetName = "Tavo.app";
     static constexpr const char* bundleIdentifier = "com.oxmora.tavo.mac";
     static constexpr const char* systemFolderFailure =
@@ -34,9 +30,9 @@ public:
     // The build's system Applications folder and the user's ~/Applications.
     static Folders standardFolders();
 
-    explicit ApplicationsMover(Reporter report, Folders folders = standardFolders());
+    explicit ApplicationsMover(Folders folders = standardFolders());
 
-    MoveOutcome moveToApplications(const std::filesystem::path& app) override;
+    StepResult<MoveOutcome> moveToApplications(const std::filesystem::path& app) override;
 
     // url itself when both texts are empty and nothing is there; otherwise the
     // first free name of prefix + stem + suffix, then with "(1)", "(2)" ... before
@@ -46,10 +42,11 @@ public:
                                                const std::string& suffix = {});
 
 private:
-    MoveOutcome moveTavo(const std::filesystem::path& app, const std::filesystem::path& folder);
+    // Absent when the move failed.
+    std::optional<MoveOutcome> moveTavo(const std::filesystem::path& app,
+                                        const std::filesystem::path& folder);
     std::optional<std::filesystem::path> userApplicationsFolder() const;
 
-    Reporter report_;
     Folders folders_;
 };
 

@@ -1,14 +1,17 @@
 #include "engine/CodeSignatureVerifier.h"
 
 #include "engine/CodeSignature.h"
+#include "support/Log.h"
 
 namespace engine {
 
-std::expected<void, std::string> CodeSignatureVerifier::verify(const std::filesystem::path& app) {
+StepResult<> CodeSignatureVerifier::verify(const std::filesystem::path& app) {
     const KnownDigests known = unpacked_ ? unpacked_->take(app) : KnownDigests{};
     auto verified = verifyCodeSignature(app, publicKey_, known);
     if (!verified) {
-        return std::unexpected(verified.error().description());
+        const std::string message = "Invalid code signature: " + verified.error().description();
+        Log::error(message);
+        return std::unexpected(StepFailure{"unarchive", message, std::nullopt});
     }
     return {};
 }

@@ -4,7 +4,6 @@
 #include "engine/UnpackHasher.h"
 
 #include <memory>
-
 #include <string>
 
 namespace engine {
@@ -19,7 +18,7 @@ public:
                                    std::shared_ptr<UnpackedDigests> unpacked = nullptr)
         : publicKey_(std::move(publicKey)), unpacked_(std::move(unpacked)) {}
 
-    std::expected<void, std::string> verify(const std::filesystem::path& app) override;
+    StepResult<> verify(const std::filesystem::path& app) override;
 
 private:
     std::string publicKey_;

@@ -2,13 +2,13 @@
 
 #include "engine/AttemptPolicy.h"
 #include "engine/FileItems.h"
+#include "engine/InstallErrorMessage.h"
 
 #include "kit/AtomicFile.h"
 #include "kit/Dispatch.h"
-#include "kit/ExtendedAttributes.h"
-#include "support/ChannelIdentifier.h"
 #include "support/Log.h"
 
+#include <QDir>
 #include <cerrno>
 #include <expected>
 #include <fcntl.h>
@@ -44,7 +44,17 @@ std::expected<void, kit::PosixError> overwriteFile(const std::filesystem::path& 
 
 } // namespace
 
-Installer::Installer(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
+Installer::Installer(Dependencies dependencies) : dependencies_(std::move(dependencies)) {
+    // Every report of every step passes here, whoever makes it: what leaves the
+    // machine is short and names no user.
+    dependencies_.reportError = [report = std::move(dependencies_.reportError),
+                                 home = std::filesystem::path(QDir::homePath().toStdString())](
+                                    const std::string& type, const std::string& message) {
+        if (report) {
+            report(type, reportableErrorMessage(message, home));
+        }
+    };
+}
 
 const InstallerLocations& Installer::locations() {
     std::call_once(locationsOnce_, [this] { locations_ = dependencies_.locations(); });
@@ -306,59 +316,59 @@ void Installer::install() {
 
 void Installer::installInBackground() {
     const auto& where = locations();
-    if (!dependencies_.unarchiver->unarchive(where) || !itemExists(where.appSourceURL) ||
-        !verifyUnpackedApp()) {
+    if (auto unpacked = dependencies_.unarchiver->unarchive(where); !unpacked) {
+        failUnpacking(unpacked.error());
+        return;
+    }
+    // An archive without the application: nothing to report beyond the state.
+    if (!itemExists(where.appSourceURL)) {
         setState(InstallerState::failed(FailedType::unarchive, unarchiveFailedMessage));
         return;
     }
-    recordChannelIdentifier();
+    // Downloaded code is never moved into place, let alone run, unless it is the
+    // maker's: an application that fails its signature check is thrown away.
+    if (auto verified = dependencies_.verifier->verify(where.appSourceURL); !verified) {
+        deleteItem(where.archiveURL);
+        deleteItem(where.appSourceURL);
+        failUnpacking(verified.error());
+        return;
+    }
+    // A missing attribute never stops the installation: it is only reported.
+    if (auto recorded = dependencies_.recorder->record(where.appSourceURL); !recorded) {
+        report(recorded.error());
+    }
     moveToApplications();
 }
 
-bool Installer::verifyUnpackedApp() {
-    // Downloaded code is never moved into place, let alone run, unless it is the
-    // maker's: an application that fails its signature check is thrown away.
-    const auto& where = locations();
-    auto verified = dependencies_.verifier->verify(where.appSourceURL);
-    if (verified) {
-        return true;
-    }
-    deleteItem(where.archiveURL);
-    deleteItem(where.appSourceURL);
-    const std::string message = "Invalid code signature: " + verified.error();
-    Log::error(message);
-    dependencies_.reportError("unarchive", message);
-    return false;
-}
-
-void Installer::recordChannelIdentifier() {
-    // A missing attribute never stops the installation: it is logged and reported.
-    const std::string identifier = support::channelIdentifier();
-    const kit::Bytes bytes(identifier.begin(), identifier.end());
-    auto written = kit::writeExtendedAttribute(bytes, support::channelAttributeName,
-                                               locations().appSourceURL.string());
-    if (!written) {
-        Log::error("Failed to set Channel ID", written.error());
-        dependencies_.reportError("configure", "Failed to set Channel ID");
-    }
+void Installer::failUnpacking(const StepFailure& failure) {
+    report(failure);
+    setState(failure.diskSpaceNeeded
+                 ? InstallerState::diskFull(FailedType::unarchive, *failure.diskSpaceNeeded)
+                 : InstallerState::failed(FailedType::unarchive, unarchiveFailedMessage));
 }
 
 void Installer::moveToApplications() {
-    const MoveOutcome outcome = dependencies_.mover->moveToApplications(locations().appSourceURL);
-    switch (outcome.kind) {
+    const auto moved = dependencies_.mover->moveToApplications(locations().appSourceURL);
+    if (!moved) {
+        report(moved.error());
+        setState(InstallerState::failed(FailedType::move, moved.error().message));
+        return;
+    }
+    switch (moved->kind) {
     case MoveOutcome::Kind::installed: {
         std::lock_guard lock(mutex_);
-        installedAppURL_ = outcome.installedApp;
+        installedAppURL_ = moved->installedApp;
     }
         setState(InstallerState::installed());
         break;
     case MoveOutcome::Kind::pending:
         setState(InstallerState::pending());
         break;
-    case MoveOutcome::Kind::failed:
-        setState(InstallerState::failed(FailedType::move, outcome.message));
-        break;
     }
+}
+
+void Installer::report(const StepFailure& failure) {
+    dependencies_.reportError(failure.type, failure.message);
 }
 
 void Installer::deleteItem(const std::filesystem::path& path) {

@@ -29,11 +29,13 @@ public:
         std::shared_ptr<kit::DownloadClient> downloads;
         std::shared_ptr<Unarchiver> unarchiver;
         std::shared_ptr<AppVerifier> verifier;
+        std::shared_ptr<AppRecorder> recorder;
         std::shared_ptr<AppMover> mover;
         std::shared_ptr<AppLauncher> launcher;
         // Ends the application; called on the main thread.
         std::function<void()> terminateApplication;
-        // Reports an "install_error" event with its type and message.
+        // Reports an "install_error" event with its type and message. The engine
+        // hands it messages fit to leave the machine (see InstallErrorMessage.h).
         std::function<void(const std::string& type, const std::string& message)> reportError;
     };
 
@@ -75,9 +77,9 @@ private:
     void writeResumeDataFile(const kit::ResumeData& data);
     void install();
     void installInBackground();
-    bool verifyUnpackedApp();
-    void recordChannelIdentifier();
+    void failUnpacking(const StepFailure& failure);
     void moveToApplications();
+    void report(const StepFailure& failure);
     void deleteItem(const std::filesystem::path& path);
 
     Dependencies dependencies_;

@@ -1,6 +1,7 @@
 #include "engine/SevenZipUnarchiver.h"
 
 #include "engine/FileItems.h"
+#include "engine/InstallerState.h"
 #include "kit/Bundle.h"
 #include "kit/platform/ChildProcess.h"
 #include "support/Log.h"
@@ -169,14 +170,89 @@ KnownDigests withinApp(KnownDigests written, const std::filesystem::path& appPat
     return digests;
 }
 
+// The extractor's error stream as one line of its error lines: the archive's
+// path written as its name, blank lines left out, a heading ("ERRORS:") joined
+// to the line after it.
+std::string errorLines(const std::string& errors, const std::filesystem::path& archive) {
+    const std::string archivePath = archive.string();
+    const std::string archiveName = archive.filename().string();
+    std::string joined;
+    bool afterHeading = false;
+    std::size_t start = 0;
+    while (start < errors.size()) {
+        auto end = errors.find('\n', start);
+        if (end == std::string::npos) {
+            end = errors.size();
+        }
+        std::string line = errors.substr(start, end - start);
+        start = end + 1;
+        for (auto found = line.find(archivePath);
+             !archivePath.empty() && found != std::string::npos;
+             found = line.find(archivePath, found + archiveName.size())) {
+            line.replace(found, archivePath.size(), archiveName);
+        }
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) {
+            continue;
+        }
+        line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        if (line == archiveName) {
+            continue;
+        }
+        if (!joined.empty()) {
+            joined += afterHeading ? " " : "; ";
+        }
+        joined += line;
+        afterHeading = line.ends_with(':');
+    }
+    return joined;
+}
+
+bool ranOutOfSpace(const kit::ChildProcessResult& result) {
+    for (const auto* text : {&result.errors, &result.output}) {
+        if (text->find("No space left on device") != std::string::npos ||
+            text->find("errno=28 ") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint64_t roomFor(const UnpackedSize& size) {
+    return size.bytes + size.entries * SevenZipUnarchiver::roomPerEntry;
+}
+
+StepFailure diskFullFailure(std::uint64_t bytesNeeded) {
+    return StepFailure{"unarchive",
+                       std::string(InstallerState::diskFullMessage) +
+                           " to unarchive: " + std::to_string(bytesNeeded) + " bytes more needed",
+                       bytesNeeded};
+}
+
 } // namespace
 
-SevenZipUnarchiver::SevenZipUnarchiver(Reporter report,
-                                       std::optional<std::filesystem::path> extractor,
-                                       std::chrono::milliseconds timeLimit)
-    : report_(std::move(report)), extractor_(std::move(extractor)), timeLimit_(timeLimit) {}
+SevenZipUnarchiver::SevenZipUnarchiver(std::optional<std::filesystem::path> extractor,
+                                       std::chrono::milliseconds timeLimit,
+                                       DiskSpaceProbe freeSpace)
+    : extractor_(std::move(extractor)), timeLimit_(timeLimit), freeSpace_(std::move(freeSpace)) {}
 
-bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
+std::optional<UnpackedSize>
+SevenZipUnarchiver::unpackedSize(const std::filesystem::path& extractor,
+                                 const std::filesystem::path& archive) const {
+    const auto listed = kit::ChildProcess::run(kit::ChildProcess::Options{
+        extractor, {"l", "-slt", archive.string()}, {}, timeLimit_, true});
+    if (!listed || !listed->succeeded()) {
+        Log::info("Could not list the archive; unpacking without knowing its size");
+        return std::nullopt;
+    }
+    auto size = unpackedSizeFromListing(listed->output, InstallerLocations::appPath);
+    if (!size) {
+        Log::info("The archive's listing could not be read; unpacking without knowing its size");
+    }
+    return size;
+}
+
+StepResult<> SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
     std::optional<std::filesystem::path> extractor = extractor_;
     if (!extractor) {
         extractor = kit::Bundle::main().resource("7zz");
@@ -185,13 +261,11 @@ bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
     }
     if (!extractor) {
         Log::error("7zz is not found");
-        report_("unarchive", "7zz is not found");
-        return false;
+        return std::unexpected(StepFailure{"unarchive", "7zz is not found", std::nullopt});
     }
     if (access(extractor->c_str(), R_OK) != 0) {
         Log::error("7zz is inaccessible");
-        report_("unarchive", "7zz is inaccessible");
-        return false;
+        return std::unexpected(StepFailure{"unarchive", "7zz is inaccessible", std::nullopt});
     }
 
     const auto staging = locations.directory / stagingFolderName;
@@ -200,21 +274,49 @@ bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
             Log::error(removed.error());
         }
     }
+    const auto removeStaging = [&] {
+        if (auto removed = removeItem(staging); !removed) {
+            Log::error(removed.error());
+        }
+    };
     const auto cleanUp = [&] {
         // The signature check that follows reads the whole application: the
         // archive's storage is freed meanwhile.
-        for (const auto& removed :
-             {removeItemReleasingLater(locations.archiveURL), removeItem(staging)}) {
-            if (!removed) {
-                Log::error(removed.error());
-            }
+        if (auto removed = removeItemReleasingLater(locations.archiveURL); !removed) {
+            Log::error(removed.error());
         }
+        removeStaging();
     };
     const auto fail = [&](const std::string& detail) {
-        Log::error(unarchiveFailed + detail);
-        report_("unarchive", unarchiveFailed + detail);
-        return false;
+        const std::string message = unarchiveFailed + detail;
+        Log::error(message);
+        return std::unexpected(StepFailure{"unarchive", message, std::nullopt});
     };
+    const auto failForSpace = [&](std::uint64_t bytesNeeded) {
+        auto failure = diskFullFailure(bytesNeeded);
+        Log::error(failure.message);
+        return std::unexpected(std::move(failure));
+    };
+
+    // Both paths are made absolute, as the extractor starts in the staging folder.
+    std::error_code error;
+    const auto program = std::filesystem::absolute(*extractor, error);
+    const auto archive = std::filesystem::absolute(locations.archiveURL, error);
+
+    // What the application needs, against what the disk has, measured once the
+    // leftovers of an earlier attempt are gone. Unknown sizes never stop the
+    // unpacking: the extractor then finds out for itself.
+    const auto size = unpackedSize(program, archive);
+    const auto shortfall = [&]() -> std::optional<std::uint64_t> {
+        const auto free = freeSpace_(locations.directory);
+        if (!size || !free || *free >= roomFor(*size)) {
+            return std::nullopt;
+        }
+        return roomFor(*size) - *free;
+    };
+    if (const auto needed = shortfall()) {
+        return failForSpace(*needed);
+    }
 
     // The extractor runs in a folder of its own: whatever the archive holds lands
     // there, never beside the log, the resume data or the archive itself, and
@@ -222,22 +324,28 @@ bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
     if (auto created = makePrivateFolder(staging); !created) {
         return fail(": " + created.error().message);
     }
-    // Both paths are made absolute, as the extractor starts in the staging folder.
-    std::error_code error;
-    const auto program = std::filesystem::absolute(*extractor, error);
-    const auto archive = std::filesystem::absolute(locations.archiveURL, error);
     UnpackHasher hasher(staging);
     const auto run = kit::ChildProcess::run(
         kit::ChildProcess::Options{program,
                                    {"x", "-y", archive.string(), InstallerLocations::appPath, "-r"},
                                    staging,
-                                   timeLimit_});
+                                   timeLimit_,
+                                   true});
     KnownDigests written = hasher.finish();
 
-    std::string detail;
-    if (run && !run->output.empty() && isUtf8(run->output)) {
-        Log::debug(run->output);
-        detail = ": " + run->output;
+    if (run) {
+        for (const auto* text : {&run->output, &run->errors}) {
+            if (!text->empty() && isUtf8(*text)) {
+                Log::debug(*text);
+            }
+        }
+    }
+    if (run && !run->succeeded() && ranOutOfSpace(*run)) {
+        // The archive is sound and stays for the next attempt; only what was
+        // unpacked of it goes.
+        removeStaging();
+        const auto needed = shortfall();
+        return failForSpace(needed.value_or(roomPerEntry));
     }
     std::optional<std::string> failure;
     if (!run) {
@@ -246,7 +354,8 @@ bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
         failure = ": 7zz could not be started: " + run.error().message;
     } else if (!run->succeeded()) {
         const auto reason = endingReason(*run, timeLimit_);
-        failure = (reason.empty() ? "" : ": " + reason) + detail;
+        const auto lines = isUtf8(run->errors) ? errorLines(run->errors, archive) : std::string();
+        failure = (reason.empty() ? "" : ": " + reason) + (lines.empty() ? "" : ": " + lines);
     }
     if (failure) {
         cleanUp();
@@ -273,7 +382,7 @@ bool SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
     // An archive without the application is no failure of the extractor: the
     // engine finds nothing at appSourceURL and fails the installation itself.
     cleanUp();
-    return true;
+    return {};
 }
 
 } // namespace engine

@@ -1,7 +1,9 @@
+#include "engine/StandardInstaller.h"
+
 #include "engine/ApplicationsMover.h"
 #include "engine/BundleLauncher.h"
+#include "engine/ChannelRecorder.h"
 #include "engine/CodeSignatureVerifier.h"
-#include "engine/Installer.h"
 #include "engine/SevenZipUnarchiver.h"
 #include "kit/Termination.h"
 #include "support/BuildSettings.h"
@@ -11,6 +13,23 @@
 #include <mutex>
 
 namespace engine {
+
+Installer::Dependencies standardDependencies(InstallerSettings settings) {
+    Installer::Dependencies dependencies;
+    dependencies.locations = std::move(settings.locations);
+    dependencies.downloads = std::move(settings.downloads);
+    auto unarchiver = std::make_shared<SevenZipUnarchiver>(std::move(settings.extractor));
+    dependencies.verifier = std::make_shared<CodeSignatureVerifier>(
+        std::move(settings.signingPublicKey), unarchiver->digests());
+    dependencies.unarchiver = std::move(unarchiver);
+    dependencies.recorder = std::make_shared<ChannelRecorder>();
+    dependencies.mover = std::make_shared<ApplicationsMover>(
+        ApplicationsMover::Folders{std::move(settings.systemApplications), std::nullopt});
+    dependencies.launcher = std::make_shared<BundleLauncher>();
+    dependencies.terminateApplication = std::move(settings.terminateApplication);
+    dependencies.reportError = std::move(settings.reportError);
+    return dependencies;
+}
 
 namespace {
 
@@ -49,19 +68,14 @@ Installer* Installer::sharedIfMade() {
 Installer& Installer::shared() {
     // Never destroyed: background work may still hold it as the process ends.
     static const auto* instance = [] {
-        Dependencies dependencies;
-        dependencies.locations = &InstallerLocations::standard;
-        dependencies.downloads = support::sharedHttpClient();
-        auto unarchiver = std::make_shared<SevenZipUnarchiver>(&reportToShared);
-        dependencies.verifier = std::make_shared<CodeSignatureVerifier>(
-            support::build::signingPublicKey, unarchiver->digests());
-        dependencies.unarchiver = std::move(unarchiver);
-        dependencies.mover = std::make_shared<ApplicationsMover>(&reportToShared);
-        dependencies.launcher = std::make_shared<BundleLauncher>();
-        dependencies.terminateApplication = &kit::requestTermination;
-        dependencies.reportError = &reportToShared;
-        auto* made =
-            new std::shared_ptr<Installer>(std::make_shared<Installer>(std::move(dependencies)));
+        InstallerSettings settings;
+        settings.downloads = support::sharedHttpClient();
+        settings.signingPublicKey = support::build::signingPublicKey;
+        settings.systemApplications = support::build::systemApplicationsDirectory;
+        settings.terminateApplication = &kit::requestTermination;
+        settings.reportError = &reportToShared;
+        auto* made = new std::shared_ptr<Installer>(
+            std::make_shared<Installer>(standardDependencies(std::move(settings))));
         madeShared.store(made->get(), std::memory_order_release);
         return made;
     }();

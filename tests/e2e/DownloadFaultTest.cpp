@@ -470,7 +470,7 @@ TEST_F(KeptBytesTest, aDiskThatFillsWhileDownloadingKeepsWhatItHasForTheNextRun)
     const std::uint64_t archiveSize = archives.first.size();
     testing_support::SmallDisk disk(root / "home", archiveSize / 2);
     if (!disk.mounted()) {
-        GTEST_SKIP() << disk.error();
+        GTEST_SKIP() << disk.problem();
     }
     const auto options = [&] {
         auto given = distribution->installArguments();

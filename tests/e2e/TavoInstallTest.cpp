@@ -7,6 +7,7 @@
 #include "engine/CodeSignature.h"
 #include "kit/ExtendedAttributes.h"
 #include "support/ChannelIdentifier.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 
 #include <QProcess>
@@ -316,6 +317,41 @@ TEST_F(TavoInstallTest, showsABarWithSpeedAndTimeLeftOnATerminal) {
     EXPECT_NE(result.out.find(" left"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("Downloading\u2026 10%"), std::string::npos)
         << "plain lines on a terminal";
+}
+
+// Done when: a home folder on a disk with room for the download but not for the
+// unpacked application fails with the disk-full message at once, without asking
+// for the archive again; once there is room, the next run installs from the
+// archive it kept, fetching nothing.
+TEST_F(TavoInstallTest, aDiskTooFullToUnpackKeepsTheArchiveForTheNextRun) {
+    constexpr std::size_t payload = 4 * 1024 * 1024;
+    testing_support::SmallDisk disk(root / "home", payload + 2 * 1024 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.problem();
+    }
+    auto& published = distribution();
+    published.publish(published.makeSample(sampleOptions("1.0", payload)));
+    const auto applications = root / "Applications";
+    TavoInstallRun run(disk.folder());
+
+    const auto full = run.run(arguments(applications, {"--no-launch"}));
+
+    EXPECT_EQ(full.exitCode, 1) << full.transcript();
+    EXPECT_NE(full.transcript().find("Not enough disk space"), std::string::npos)
+        << full.transcript();
+    EXPECT_EQ(published.server().requests().size(), 1u);
+    const auto archive = run.workingDirectory() / "tavo-mac-full.dmg";
+    ASSERT_TRUE(fs::exists(archive));
+    EXPECT_EQ(readFile(archive), readFile(published.archive()));
+    EXPECT_FALSE(fs::exists(applications / "Tavo.app"));
+
+    ASSERT_TRUE(disk.resize(4 * payload));
+    const auto roomy = run.run(arguments(applications, {"--no-launch"}));
+
+    ASSERT_EQ(roomy.exitCode, 0) << roomy.transcript();
+    expectVerifies(applications / "Tavo.app");
+    EXPECT_EQ(published.server().requests().size(), 1u);
+    EXPECT_FALSE(fs::exists(archive));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChannelRecorder.h"
 #include "engine/InstallSteps.h"
 #include "engine/Installer.h"
 #include "engine/InstallerLocations.h"
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,8 @@ namespace testing_support {
 
 using engine::InstallerLocations;
 using engine::MoveOutcome;
+using engine::StepFailure;
+using engine::StepResult;
 
 // A transfer the test finishes by hand.
 class ScriptedTask final : public kit::DownloadTask {
@@ -112,10 +116,15 @@ class FakeSteps final : public engine::Unarchiver,
                         public engine::AppMover,
                         public engine::AppLauncher {
 public:
+    // A move outcome that is a failure.
+    static constexpr std::optional<MoveOutcome::Kind> moveFails = std::nullopt;
+
     std::atomic<bool> unarchiveSucceeds = true;
+    // Not zero: unpacking fails for lack of this many bytes, keeping the archive.
+    std::atomic<std::uint64_t> unarchiveShortOfSpace = 0;
     std::atomic<bool> signatureValid = true;
     std::atomic<int> moveCalls = 0;
-    std::vector<MoveOutcome::Kind> moveOutcomes; // one per call, the last repeats
+    std::vector<std::optional<MoveOutcome::Kind>> moveOutcomes; // one per call, the last repeats
     std::filesystem::path applications;
     std::atomic<bool> unarchivedOffMainThread = false;
     std::vector<std::filesystem::path> launched;
@@ -133,11 +142,14 @@ public:
         gateOpened_.notify_all();
     }
 
-    bool unarchive(const InstallerLocations& where) override {
+    StepResult<> unarchive(const InstallerLocations& where) override {
         unarchivedOffMainThread = QThread::currentThread() != qApp->thread();
         {
             std::unique_lock lock(gateMutex_);
             gateOpened_.wait(lock, [this] { return gateOpen_; });
+        }
+        if (const std::uint64_t needed = unarchiveShortOfSpace) {
+            return std::unexpected(StepFailure{"unarchive", "Not enough disk space", needed});
         }
         // Runs on the engine's background task, which may outlive the test that
         // started it and its folders: a file error is a failed step, never an
@@ -145,34 +157,43 @@ public:
         std::error_code error;
         std::filesystem::remove(where.archiveURL, error);
         if (!unarchiveSucceeds) {
-            return false;
+            return std::unexpected(StepFailure{"unarchive", "Failed to unarchive", std::nullopt});
         }
         std::filesystem::create_directories(where.appSourceURL / "Contents", error);
-        return !error;
-    }
-    std::expected<void, std::string> verify(const std::filesystem::path&) override {
-        if (!signatureValid) {
-            return std::unexpected("Contents/MacOS/Tavo was changed");
+        if (error) {
+            return std::unexpected(StepFailure{"unarchive", error.message(), std::nullopt});
         }
         return {};
     }
-    MoveOutcome moveToApplications(const std::filesystem::path& app) override {
+    StepResult<> verify(const std::filesystem::path&) override {
+        if (!signatureValid) {
+            return std::unexpected(
+                StepFailure{"unarchive", "Invalid code signature: Contents/MacOS/Tavo was changed",
+                            std::nullopt});
+        }
+        return {};
+    }
+    StepResult<MoveOutcome> moveToApplications(const std::filesystem::path& app) override {
         const int call = moveCalls++;
         const auto kind = moveOutcomes.empty()
                               ? MoveOutcome::Kind::installed
                               : moveOutcomes[std::min<size_t>(call, moveOutcomes.size() - 1)];
-        if (kind == MoveOutcome::Kind::installed) {
+        const StepFailure failure{"install", "Failed to move Tavo to Applications Directory",
+                                  std::nullopt};
+        if (!kind) {
+            return std::unexpected(failure);
+        }
+        if (*kind == MoveOutcome::Kind::installed) {
             const auto target = applications / "Tavo.app";
             std::error_code error;
             std::filesystem::remove_all(target, error);
             std::filesystem::rename(app, target, error);
-            if (!error) {
-                return MoveOutcome{kind, target, {}};
+            if (error) {
+                return std::unexpected(failure);
             }
-            return MoveOutcome{
-                MoveOutcome::Kind::failed, {}, "Failed to move Tavo to Applications Directory"};
+            return MoveOutcome{*kind, target};
         }
-        return MoveOutcome{kind, {}, "Failed to move Tavo to Applications Directory"};
+        return MoveOutcome{*kind, {}};
     }
     bool launch(const std::filesystem::path& app) override {
         launched.push_back(app);
@@ -196,6 +217,7 @@ scriptedDependencies(std::function<InstallerLocations()> locations,
     dependencies.downloads = std::move(downloads);
     dependencies.unarchiver = steps;
     dependencies.verifier = steps;
+    dependencies.recorder = std::make_shared<engine::ChannelRecorder>();
     dependencies.mover = steps;
     dependencies.launcher = steps;
     dependencies.terminateApplication = [] {

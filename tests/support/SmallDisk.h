@@ -10,46 +10,51 @@
 
 namespace testing_support {
 
-// A small file system of its own (tmpfs) mounted on a folder for a test and
-// taken away after it, so that a disk can fill up for real. Mounting needs
-// root: a test checks mounted() and skips without it.
+// A small file system in memory (tmpfs) mounted on a folder for the life of the
+// object, to fill up on purpose. Only root can mount: check mounted() and skip
+// the test when it is not.
 class SmallDisk {
 public:
-    SmallDisk(std::filesystem::path where, std::uint64_t bytes) : where_(std::move(where)) {
-        if (::geteuid() != 0) {
-            error_ = "mounting a small disk needs root";
+    SmallDisk(std::filesystem::path folder, std::uint64_t bytes) : folder_(std::move(folder)) {
+        std::filesystem::create_directories(folder_);
+        if (geteuid() != 0) {
+            problem_ = "mounting a file system needs root";
             return;
         }
-        std::filesystem::create_directories(where_);
-        mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, options(bytes).c_str()) == 0;
-        if (!mounted_) {
-            error_ = std::string("no small disk: ") + std::strerror(errno);
+        if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    sizeOption(bytes).c_str()) != 0) {
+            problem_ = std::string("could not mount a tmpfs: ") + std::strerror(errno);
+            return;
         }
+        mounted_ = true;
     }
     ~SmallDisk() {
         if (mounted_) {
-            ::umount2(where_.c_str(), MNT_DETACH);
+            ::umount2(folder_.c_str(), MNT_DETACH);
         }
     }
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     bool mounted() const { return mounted_; }
-    // Why it is not mounted.
-    const std::string& error() const { return error_; }
-    // Makes room (or takes it away), keeping what is on it.
+    const std::string& problem() const { return problem_; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Makes the disk this big, keeping what is on it.
     bool resize(std::uint64_t bytes) {
-        return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT, options(bytes).c_str()) == 0;
+        return mounted_ &&
+               ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_NOSUID | MS_NODEV,
+                       sizeOption(bytes).c_str()) == 0;
     }
 
 private:
-    static std::string options(std::uint64_t bytes) {
+    static std::string sizeOption(std::uint64_t bytes) {
         return "size=" + std::to_string(bytes) + ",mode=0755";
     }
 
-    std::filesystem::path where_;
+    std::filesystem::path folder_;
     bool mounted_ = false;
-    std::string error_;
+    std::string problem_;
 };
 
 } // namespace testing_support

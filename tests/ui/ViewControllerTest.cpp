@@ -458,7 +458,7 @@ TEST_F(ViewControllerTest, UnpackingFailureAsksAtOnceAndRetryStartsOver) {
 
 TEST_F(ViewControllerTest, TheHelpLinkOfTheErrorDialogOpensTheHelpPageAndKeepsTheDialog) {
     OpenedLinks opened;
-    steps->moveOutcomes = {MoveOutcome::Kind::failed};
+    steps->moveOutcomes = {FakeSteps::moveFails};
     clickInstall();
     finishDownload();
     ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));

@@ -124,20 +124,23 @@ public:
         return root / name / "Applications";
     }
 
-    MoveOutcome move(ApplicationsMover::Folders folders) {
-        ApplicationsMover mover(
-            [this](const std::string& type, const std::string& message) {
-                reports.push_back(Report{type, message});
-            },
-            std::move(folders));
-        return mover.moveToApplications(app);
+    // The failure the move hands back is what the installer reports.
+    engine::StepResult<MoveOutcome> move(ApplicationsMover::Folders folders) {
+        ApplicationsMover mover(std::move(folders));
+        auto outcome = mover.moveToApplications(app);
+        if (!outcome) {
+            EXPECT_FALSE(outcome.error().diskSpaceNeeded);
+            reports.push_back(Report{outcome.error().type, outcome.error().message});
+        }
+        return outcome;
     }
 
-    MoveOutcome move() { return move({systemFolder, userFolder}); }
+    engine::StepResult<MoveOutcome> move() { return move({systemFolder, userFolder}); }
 
-    void expectInstalledAt(const MoveOutcome& outcome, const fs::path& where) {
-        EXPECT_EQ(outcome.kind, MoveOutcome::Kind::installed);
-        EXPECT_EQ(outcome.installedApp, where);
+    void expectInstalledAt(const engine::StepResult<MoveOutcome>& outcome, const fs::path& where) {
+        ASSERT_TRUE(outcome.has_value()) << outcome.error().message;
+        EXPECT_EQ(outcome->kind, MoveOutcome::Kind::installed);
+        EXPECT_EQ(outcome->installedApp, where);
         EXPECT_EQ(readFile(where / "Contents/marker"), newMarker);
         EXPECT_FALSE(isThere(app));
         EXPECT_TRUE(reports.empty());
@@ -294,7 +297,8 @@ TEST_F(ApplicationsMoverTest, aCopyRunningFromTheTargetMakesTheMoveWait) {
 
         const auto waiting = move({system, userFolder});
 
-        EXPECT_EQ(waiting.kind, MoveOutcome::Kind::pending);
+        ASSERT_TRUE(waiting.has_value());
+        EXPECT_EQ(waiting->kind, MoveOutcome::Kind::pending);
         EXPECT_EQ(readFile(target / "Contents/marker"), oldMarker);
         EXPECT_FALSE(isThere(target.parent_path() / "Tavo(1).app"));
         EXPECT_TRUE(isThere(app));
@@ -354,8 +358,8 @@ TEST_F(ApplicationsMoverTest, aFailedMoveNamesTheFolderItLastTried) {
 
         const auto outcome = move(folders);
 
-        EXPECT_EQ(outcome.kind, MoveOutcome::Kind::failed);
-        EXPECT_EQ(outcome.message, c.message);
+        ASSERT_FALSE(outcome.has_value());
+        EXPECT_EQ(outcome.error().message, c.message);
         EXPECT_EQ(reports, (std::vector<Report>{{"install", c.message}}));
         EXPECT_EQ(isThere(app), hadApp);
         EXPECT_FALSE(moveErrors().empty());
@@ -367,8 +371,8 @@ TEST_F(ApplicationsMoverTest, withoutAHomeFolderThereIsNoUsersFolderToTry) {
 
     const auto outcome = move({unusableFolder("blocked"), std::nullopt});
 
-    EXPECT_EQ(outcome.kind, MoveOutcome::Kind::failed);
-    EXPECT_EQ(outcome.message, ApplicationsMover::systemFolderFailure);
+    ASSERT_FALSE(outcome.has_value());
+    EXPECT_EQ(outcome.error().message, ApplicationsMover::systemFolderFailure);
     EXPECT_EQ(reports, (std::vector<Report>{{"install", ApplicationsMover::systemFolderFailure}}));
     EXPECT_TRUE(isThere(app));
 }

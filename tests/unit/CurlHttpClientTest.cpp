@@ -831,7 +831,7 @@ TEST_F(CurlDownload, AFullDiskEndsTheTransferKeepingWhatReachedIt) {
     const auto disk = destination.parent_path().parent_path() / "small-disk";
     testing_support::SmallDisk small(disk, 1 << 20);
     if (!small.mounted()) {
-        GTEST_SKIP() << small.error();
+        GTEST_SKIP() << small.problem();
     }
     destination = disk / "tavo.dmg";
     // The usual stall limit: not what this test is about.

@@ -1,5 +1,6 @@
 #include "engine/ApplicationsMover.h"
 #include "engine/BundleLauncher.h"
+#include "engine/ChannelRecorder.h"
 #include "engine/CodeSignature.h"
 #include "engine/CodeSignatureVerifier.h"
 #include "engine/Installer.h"
@@ -52,9 +53,10 @@ protected:
             return where;
         };
         dependencies.unarchiver =
-            std::make_shared<engine::SevenZipUnarchiver>(report, fs::path("/usr/bin/7zz"));
+            std::make_shared<engine::SevenZipUnarchiver>(fs::path("/usr/bin/7zz"));
+        dependencies.recorder = std::make_shared<engine::ChannelRecorder>();
         dependencies.mover = std::make_shared<engine::ApplicationsMover>(
-            report, engine::ApplicationsMover::Folders{systemFolder, root / "home/Applications"});
+            engine::ApplicationsMover::Folders{systemFolder, root / "home/Applications"});
         dependencies.launcher = std::make_shared<engine::BundleLauncher>();
         dependencies.terminateApplication = [] {
         };

@@ -286,7 +286,7 @@ TEST_F(InstallerTest, TheResumeRecordIsKeptWholeWhenTheDiskIsFull) {
     // must neither be lost nor replaced by an empty file.
     testing_support::SmallDisk disk(root / "small", 64 << 10);
     if (!disk.mounted()) {
-        GTEST_SKIP() << disk.error();
+        GTEST_SKIP() << disk.problem();
     }
     where = InstallerLocations::make(root / "small" / "work", "primary.test", "alternative.test",
                                      false);
@@ -446,7 +446,7 @@ TEST_F(InstallerTest, FailedUnarchiveAndFailedMoveEndInTheirStates) {
               InstallerState::failed(FailedType::unarchive, "Failed to unarchive"));
 
     steps->unarchiveSucceeds = true;
-    steps->moveOutcomes = {MoveOutcome::Kind::failed};
+    steps->moveOutcomes = {FakeSteps::moveFails};
     delegate.states.clear();
     installer->start(2);
     lastTask()->succeed("archive");

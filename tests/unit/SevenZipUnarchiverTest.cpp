@@ -1,6 +1,7 @@
 #include "engine/SevenZipUnarchiver.h"
 
 #include "support/LogCapture.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 
 #include <QCryptographicHash>
@@ -118,21 +119,27 @@ protected:
 
     void moveArchiveIntoPlace() { fs::rename(archiveIn(root), locations.archiveURL); }
 
-    // A stand-in extractor: a shell script that gets the same arguments.
-    fs::path script(const std::string& body, fs::perms permissions = fs::perms::owner_all) {
+    // A stand-in extractor: a shell script that gets the same arguments. Asked
+    // for a listing ("l -slt archive") it runs listing instead of body.
+    fs::path script(const std::string& body, fs::perms permissions = fs::perms::owner_all,
+                    const std::string& listing = "exit 1") {
         const auto path = root / ("extractor-" + std::to_string(++scripts));
-        writeFile(path, "#!/bin/sh\n" + body + "\n", permissions);
+        writeFile(path,
+                  "#!/bin/sh\nif [ \"$1\" = l ]; then\n" + listing + "\nexit\nfi\n" + body + "\n",
+                  permissions);
         return path;
     }
 
     bool unarchive(std::optional<fs::path> extractor = realExtractor,
                    std::chrono::milliseconds timeLimit = std::chrono::minutes(5)) {
-        SevenZipUnarchiver unarchiver(
-            [this](const std::string& type, const std::string& message) {
-                reports.push_back(Report{type, message});
-            },
-            std::move(extractor), timeLimit);
-        return unarchiver.unarchive(locations);
+        SevenZipUnarchiver unarchiver(std::move(extractor), timeLimit, freeSpace);
+        const auto result = unarchiver.unarchive(locations);
+        failure.reset();
+        if (!result) {
+            failure = result.error();
+            reports.push_back(Report{result.error().type, result.error().message});
+        }
+        return result.has_value();
     }
 
     // Nothing of an unpacking may outlive it in the working directory but the
@@ -162,6 +169,8 @@ protected:
     fs::path source;
     InstallerLocations locations;
     std::vector<Report> reports;
+    std::optional<engine::StepFailure> failure;
+    engine::DiskSpaceProbe freeSpace = &engine::availableDiskSpace;
     int scripts = 0;
 };
 
@@ -241,7 +250,7 @@ TEST_F(SevenZipUnarchiverTest, anArchiveWithoutTheApplicationUnpacksNothing) {
     expectOnlyInWorkingDirectory(before);
 }
 
-TEST_F(SevenZipUnarchiverTest, aDamagedArchiveFailsWithTheExtractorsOutput) {
+TEST_F(SevenZipUnarchiverTest, aDamagedArchiveFailsWithTheExtractorsErrorLines) {
     makeApp();
     writeFile(sourceApp() / "Contents/Resources/noise", std::string(200000, 'x') + "end");
     pack7z();
@@ -250,20 +259,26 @@ TEST_F(SevenZipUnarchiverTest, aDamagedArchiveFailsWithTheExtractorsOutput) {
 
     EXPECT_FALSE(unarchive());
 
+    // The report carries what went wrong, not the extractor's whole transcript;
+    // the log keeps the transcript.
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].type, "unarchive");
-    const std::string prefix = "Failed to unarchive: ";
-    EXPECT_TRUE(reports[0].message.starts_with(prefix + "\n7-Zip")) << reports[0].message;
-    EXPECT_NE(reports[0].message.find("Extracting archive: " + locations.archiveURL.string()),
-              std::string::npos);
-    const auto output = reports[0].message.substr(prefix.size());
+    const auto& message = reports[0].message;
+    EXPECT_TRUE(message.starts_with("Failed to unarchive: ERROR: tavo-mac-full.dmg; ")) << message;
+    EXPECT_NE(message.find("archive"), std::string::npos) << message;
+    EXPECT_EQ(message.find("7-Zip"), std::string::npos) << message;
+    EXPECT_EQ(message.find(locations.archiveURL.string()), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    EXPECT_FALSE(failure->diskSpaceNeeded);
     const auto lines = log.lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].symbol, "\U0001FAB2");
-    EXPECT_EQ(lines[0].function, "unarchive");
-    EXPECT_EQ(lines[0].message, output);
-    EXPECT_EQ(lines[1].symbol, "\U0001F6A8");
-    EXPECT_EQ(lines[1].message, reports[0].message);
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](const testing_support::LogLine& line) {
+        return line.symbol == "\U0001FAB2" &&
+               line.message.find("Extracting archive: " + locations.archiveURL.string()) !=
+                   std::string::npos;
+    }));
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](const testing_support::LogLine& line) {
+        return line.symbol == "\U0001F6A8" && line.message == message;
+    }));
     EXPECT_FALSE(isThere(locations.archiveURL));
     EXPECT_FALSE(isThere(locations.appSourceURL));
     EXPECT_FALSE(isThere(work / SevenZipUnarchiver::stagingFolderName));
@@ -315,15 +330,25 @@ TEST_F(SevenZipUnarchiverTest, anExtractorThatFailsOrHangsEndsInAFailure) {
     const auto rw = fs::perms::owner_read | fs::perms::owner_write;
     const auto all = fs::perms::owner_all;
     const Case cases[] = {
-        {"non-zero exit with output", "echo 'cannot read this'\nexit 3", all,
-         "Failed to unarchive: cannot read this\n"},
+        {"non-zero exit with an error", "echo 'cannot read this' >&2\nexit 3", all,
+         "Failed to unarchive: cannot read this"},
+        {"error lines of a transcript",
+         "echo 'Extracting archive' \"$3\"\n"
+         "printf 'ERROR: %s\\n%s\\nOpen ERROR: Cannot open\\n\\n\\nERRORS:\\nUnexpected end\\n' "
+         "\"$3\" \"$3\" >&2\nexit 2",
+         all,
+         "Failed to unarchive: ERROR: tavo-mac-full.dmg; Open ERROR: Cannot open; ERRORS: "
+         "Unexpected end"},
+        {"non-zero exit, only a transcript", "echo 'reading the archive'\nexit 3", all,
+         "Failed to unarchive"},
         {"non-zero exit, silent", "exit 2", all, "Failed to unarchive"},
-        {"output that is not UTF-8", "printf '\\377\\376'\nexit 2", all, "Failed to unarchive"},
+        {"errors that are not UTF-8", "printf '\\377\\376' >&2\nexit 2", all,
+         "Failed to unarchive"},
         {"partial application left behind",
          "mkdir -p \"$4/Contents\"\necho half > \"$4/Contents/half\"\nexit 2", all,
          "Failed to unarchive"},
-        {"killed", "echo started\nkill -KILL $$", all,
-         "Failed to unarchive: 7zz was ended by signal 9: started\n"},
+        {"killed", "echo started >&2\nkill -KILL $$", all,
+         "Failed to unarchive: 7zz was ended by signal 9: started"},
         {"not executable", "exit 0", rw,
          "Failed to unarchive: 7zz could not be started: Permission denied"},
         {"never finishes", "exec sleep 60", all,
@@ -457,7 +482,7 @@ TEST_F(SevenZipUnarchiverTest, handsTheDigestsOfTheFilesItWroteToTheSignatureChe
                                   "printf '<plist/>' > Info.plist\n"
                                   "printf 'code' > MacOS/Tavo\n"
                                   "printf 'more' >> MacOS/Tavo");
-    SevenZipUnarchiver unarchiver([](const std::string&, const std::string&) {}, extractor);
+    SevenZipUnarchiver unarchiver(extractor);
     ASSERT_TRUE(unarchiver.unarchive(locations));
 
     auto digests = unarchiver.digests()->take(locations.appSourceURL);
@@ -467,6 +492,134 @@ TEST_F(SevenZipUnarchiverTest, handsTheDigestsOfTheFilesItWroteToTheSignatureChe
         digests.begin()->second.sha256,
         QCryptographicHash::hash("<plist/>", QCryptographicHash::Sha256).toHex().toStdString());
     EXPECT_TRUE(unarchiver.digests()->take(locations.appSourceURL).empty()) << "handed on once";
+}
+
+// The disk holds what the real 7zz says the application takes, or the unpacking
+// stops before it starts, keeping the archive for the next attempt.
+TEST_F(SevenZipUnarchiverTest, aDiskShortOfTheUnpackedSizeFailsAtOnceAndKeepsTheArchive) {
+    makeApp();
+    writeFile(sourceApp() / "Contents/Resources/large", std::string(300000, 'x'));
+    pack7z();
+    const auto archive = readFile(locations.archiveURL);
+    const auto before = listing(root, work);
+    const auto freeSpaceOf = [this](std::uint64_t bytes) {
+        freeSpace = [this, bytes](const fs::path& folder) -> std::optional<std::uint64_t> {
+            EXPECT_EQ(folder, work);
+            return bytes;
+        };
+    };
+
+    freeSpaceOf(0);
+    ASSERT_FALSE(unarchive());
+    ASSERT_TRUE(failure->diskSpaceNeeded);
+    const std::uint64_t room = *failure->diskSpaceNeeded;
+    // The files' bytes, and a block for each of the ten entries besides.
+    EXPECT_GE(room, 300000u + 10 * SevenZipUnarchiver::roomPerEntry);
+    EXPECT_LT(room, 300000u + 100 + 10 * SevenZipUnarchiver::roomPerEntry);
+    EXPECT_EQ(failure->type, "unarchive");
+    EXPECT_EQ(failure->message,
+              "Not enough disk space to unarchive: " + std::to_string(room) + " bytes more needed");
+    expectErrorLogged(failure->message);
+    EXPECT_EQ(readFile(locations.archiveURL), archive);
+    EXPECT_FALSE(isThere(locations.appSourceURL));
+    expectOnlyInWorkingDirectory(before);
+
+    freeSpaceOf(room - 1);
+    ASSERT_FALSE(unarchive());
+    EXPECT_EQ(failure->diskSpaceNeeded, 1u);
+    EXPECT_EQ(readFile(locations.archiveURL), archive);
+
+    // The next attempt, with room enough, unpacks the archive it kept.
+    freeSpaceOf(room);
+    ASSERT_TRUE(unarchive());
+    EXPECT_EQ(readFile(locations.appSourceURL / "Contents/Resources/read-me.txt"), "hello");
+    EXPECT_FALSE(isThere(locations.archiveURL));
+}
+
+TEST_F(SevenZipUnarchiverTest, anExtractorThatRunsOutOfSpaceKeepsTheArchive) {
+    const std::string archiveListing =
+        "cat <<'END'\nListing archive: $3\n--\nPath = $3\nType = 7z\n\n"
+        "----------\nPath = Tavo Installer/Tavo.app\nSize = \n\n"
+        "Path = Tavo Installer/Tavo.app/Contents/big\nSize = 1000000\n"
+        "END\nexit 0";
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"the extractor's own words",
+         "mkdir -p \"$4/Contents\"\necho partial > \"$4/Contents/big\"\n"
+         "printf '\\n\\nSystem ERROR:\\nerrno=28 : No space left on device\\n' >&2\nexit 2"},
+        {"a message on its output", "echo 'ERROR: No space left on device : big'\nexit 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        writeFile(locations.archiveURL, "archive");
+        const auto extractor = script(c.body, fs::perms::owner_all, archiveListing);
+        const auto before = listing(root, work);
+        // Room enough before the extractor runs; then something else took it.
+        std::vector<std::uint64_t> answers{10'000'000, 200'000};
+        freeSpace = [&answers](const fs::path&) -> std::optional<std::uint64_t> {
+            const auto answer = answers.front();
+            if (answers.size() > 1) {
+                answers.erase(answers.begin());
+            }
+            return answer;
+        };
+
+        EXPECT_FALSE(unarchive(extractor));
+
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->diskSpaceNeeded,
+                  1'000'000u + 2 * SevenZipUnarchiver::roomPerEntry - 200'000u);
+        EXPECT_EQ(readFile(locations.archiveURL), "archive");
+        EXPECT_FALSE(isThere(locations.appSourceURL));
+        expectOnlyInWorkingDirectory(before);
+    }
+}
+
+// The real 7zz on a real disk that fills while it writes: the free space looked
+// enough when the unpacking began (someone else took it meanwhile, say).
+TEST_F(SevenZipUnarchiverTest, theRealExtractorFillingTheDiskKeepsTheArchive) {
+    testing_support::SmallDisk disk(root / "small", 3 * 1024 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.problem();
+    }
+    makeApp();
+    writeFile(sourceApp() / "Contents/Resources/payload", [] {
+        std::string bytes(2 * 1024 * 1024, '\0');
+        std::uint64_t state = 88172645463325252u;
+        for (auto& byte : bytes) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            byte = static_cast<char>(state);
+        }
+        return bytes;
+    }());
+    pack7z();
+    locations =
+        InstallerLocations::make(disk.folder(), "example.invalid", "example.invalid", false);
+    const auto archive = readFile(work / InstallerLocations::resourceName);
+    writeFile(locations.archiveURL, archive);
+    int asked = 0;
+    freeSpace = [&asked](const fs::path& folder) -> std::optional<std::uint64_t> {
+        return ++asked == 1 ? std::optional<std::uint64_t>(1ull << 40)
+                            : engine::availableDiskSpace(folder);
+    };
+
+    EXPECT_FALSE(unarchive());
+
+    ASSERT_TRUE(failure);
+    ASSERT_TRUE(failure->diskSpaceNeeded) << failure->message;
+    // The application's two megabytes, less what is free with the archive on
+    // the disk.
+    EXPECT_GT(*failure->diskSpaceNeeded, 512u * 1024);
+    EXPECT_LT(*failure->diskSpaceNeeded, 2u * 1024 * 1024);
+    EXPECT_EQ(readFile(locations.archiveURL), archive);
+    EXPECT_FALSE(isThere(locations.appSourceURL));
+    EXPECT_FALSE(isThere(disk.folder() / SevenZipUnarchiver::stagingFolderName));
 }
 
 } // namespace

@@ -3,15 +3,18 @@
 #include "kit/FileDescriptor.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <span>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -50,9 +53,63 @@ void appendAvailable(int fd, std::string& output) {
     }
 }
 
-ChildProcessResult ending(int status, std::string output, bool timedOut) {
+// One of the child's output streams, read through a pipe while it runs.
+struct CollectedStream {
+    FileDescriptor readEnd;
+    FileDescriptor writeEnd;
+    std::string text;
+    bool open = true;
+};
+
+std::expected<void, PosixError> openPipe(CollectedStream& stream) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return std::unexpected(PosixError::fromErrno(errno));
+    }
+    stream.readEnd = FileDescriptor(ends[0]);
+    stream.writeEnd = FileDescriptor(ends[1]);
+    return {};
+}
+
+// Waits up to timeout for any open stream to have something and reads what there
+// is; a stream whose writers are all gone is closed.
+void readStreams(std::span<CollectedStream*> streams, int timeout) {
+    std::vector<pollfd> watches;
+    std::vector<CollectedStream*> watched;
+    for (auto* stream : streams) {
+        if (stream->open) {
+            watches.push_back(pollfd{stream->readEnd.get(), POLLIN, 0});
+            watched.push_back(stream);
+        }
+    }
+    const int ready = poll(watches.data(), watches.size(), timeout);
+    if (ready < 0) {
+        if (errno != EINTR) {
+            for (auto* stream : watched) {
+                stream->open = false;
+            }
+        }
+        return;
+    }
+    for (size_t index = 0; index < watches.size(); ++index) {
+        if (watches[index].revents == 0) {
+            continue;
+        }
+        char buffer[16384];
+        const ssize_t count = ::read(watches[index].fd, buffer, sizeof buffer);
+        if (count > 0) {
+            watched[index]->text.append(buffer, static_cast<size_t>(count));
+        } else if (count == 0 || errno != EINTR) {
+            watched[index]->open = false;
+        }
+    }
+}
+
+ChildProcessResult ending(int status, CollectedStream& output, CollectedStream& errors,
+                          bool timedOut) {
     ChildProcessResult result;
-    result.output = std::move(output);
+    result.output = std::move(output.text);
+    result.errors = std::move(errors.text);
     result.timedOut = timedOut;
     if (WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);
@@ -65,16 +122,23 @@ ChildProcessResult ending(int status, std::string output, bool timedOut) {
 } // namespace
 
 std::expected<ChildProcessResult, PosixError> ChildProcess::run(const Options& options) {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        return std::unexpected(PosixError::fromErrno(errno));
+    CollectedStream output;
+    CollectedStream errors;
+    errors.open = options.collectErrors;
+    for (auto* stream : {&output, &errors}) {
+        if (stream->open) {
+            if (auto opened = openPipe(*stream); !opened) {
+                return std::unexpected(opened.error());
+            }
+        }
     }
-    FileDescriptor readEnd(ends[0]);
-    FileDescriptor writeEnd(ends[1]);
 
     SpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&setup.actions, output.writeEnd.get(), STDOUT_FILENO);
+    if (errors.open) {
+        posix_spawn_file_actions_adddup2(&setup.actions, errors.writeEnd.get(), STDERR_FILENO);
+    }
     // Our log file and sockets are none of the child's business.
     posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
     if (!options.workingDirectory.empty()) {
@@ -104,9 +168,10 @@ std::expected<ChildProcessResult, PosixError> ChildProcess::run(const Options& o
     pid_t pid = 0;
     const int spawned =
         posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-    // Only the child may hold the writing end, or we would never see the end of
+    // Only the child may hold the writing ends, or we would never see the end of
     // its output.
-    writeEnd.close();
+    output.writeEnd.close();
+    errors.writeEnd.close();
     if (spawned != 0) {
         return std::unexpected(PosixError::fromErrno(spawned));
     }
@@ -118,34 +183,18 @@ std::expected<ChildProcessResult, PosixError> ChildProcess::run(const Options& o
 
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + options.timeLimit;
-    std::string output;
-    bool pipeOpen = true;
+    std::array<CollectedStream*, 2> streams{&output, &errors};
     int status = 0;
     for (;;) {
-        if (pipeOpen) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            pollfd watch{readEnd.get(), POLLIN, 0};
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (output.open || errors.open) {
             // Short waits: the child may close its output and run on, and the
             // time limit has to be noticed either way.
-            const int ready =
-                poll(&watch, 1, static_cast<int>(std::clamp<long long>(left.count(), 0, 50)));
-            if (ready > 0) {
-                char buffer[16384];
-                const ssize_t count = ::read(readEnd.get(), buffer, sizeof buffer);
-                if (count > 0) {
-                    output.append(buffer, static_cast<size_t>(count));
-                } else if (count == 0 || errno != EINTR) {
-                    pipeOpen = false;
-                }
-            } else if (ready < 0 && errno != EINTR) {
-                pipeOpen = false;
-            }
+            readStreams(streams, static_cast<int>(std::clamp<long long>(left.count(), 0, 50)));
         } else if (ended.get() >= 0) {
             // The output ends as the child exits, usually a moment before it can
             // be waited for.
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             pollfd watch{ended.get(), POLLIN, 0};
             poll(&watch, 1, static_cast<int>(std::clamp<long long>(left.count(), 0, 1000)));
         } else {
@@ -159,23 +208,27 @@ std::expected<ChildProcessResult, PosixError> ChildProcess::run(const Options& o
         if (waited < 0 && errno != EINTR) {
             // Someone else reaped it: how it ended is unknown, which is no success.
             ChildProcessResult lost;
-            lost.output = std::move(output);
+            lost.output = std::move(output.text);
+            lost.errors = std::move(errors.text);
             return lost;
         }
         if (Clock::now() >= deadline) {
             kill(pid, SIGKILL);
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
-            return ending(status, std::move(output), true);
+            return ending(status, output, errors, true);
         }
     }
-    // What the child wrote just before it ended is still in the pipe. A process it
-    // left behind may keep the pipe open, so only what is there now is taken.
-    if (pipeOpen) {
-        fcntl(readEnd.get(), F_SETFL, fcntl(readEnd.get(), F_GETFL) | O_NONBLOCK);
-        appendAvailable(readEnd.get(), output);
+    // What the child wrote just before it ended is still in the pipes. A process
+    // it left behind may keep them open, so only what is there now is taken.
+    for (auto* stream : streams) {
+        if (stream->open) {
+            const int fd = stream->readEnd.get();
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            appendAvailable(fd, stream->text);
+        }
     }
-    return ending(status, std::move(output), false);
+    return ending(status, output, errors, false);
 }
 
 } // namespace kit

@@ -14,6 +14,8 @@ namespace kit {
 // How a child process ended, with everything it wrote to its standard output.
 struct ChildProcessResult {
     std::string output;
+    // What it wrote to its standard error, when that was asked for.
+    std::string errors;
     // Set when the program exited by itself.
     std::optional<int> exitStatus;
     // Set when a signal ended it (including the kill after the time limit).
@@ -25,7 +27,8 @@ struct ChildProcessResult {
 
 // Runs a program to its end without a shell: its standard input is empty, its
 // standard output is collected through a pipe while it runs (so a chatty program
-// never blocks on a full pipe), its standard error goes where ours goes.
+// never blocks on a full pipe), its standard error goes where ours goes unless
+// it is asked for too.
 class ChildProcess {
 public:
     struct Options {
@@ -35,6 +38,8 @@ public:
         std::filesystem::path workingDirectory;
         // A program still running after this long is killed.
         std::chrono::milliseconds timeLimit = std::chrono::minutes(30);
+        // Collect the standard error apart from the output.
+        bool collectErrors = false;
     };
 
     // Fails only when the program could not be started (missing, not executable,

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+// How much an item of an archive takes once unpacked.
+struct UnpackedSize {
+    std::uint64_t bytes = 0;   // the sizes of its files
+    std::uint64_t entries = 0; // its files, folders and links, itself included
+};
+
+// The unpacked size of item (a path inside the archive, "Tavo Installer/Tavo.app")
+// from the technical listing the extractor prints for "l -slt": blocks of
+// "Key = Value" lines, one block per entry, after a line of dashes. An entry is
+// counted when its path is the item or lies inside it, also when the item sits
+// inside another folder (the extraction matches it there too).
+//
+// The listing comes from an archive off the network: absent when it is not one
+// (no entries part, a size that is not a number, sizes that overflow).
+std::optional<UnpackedSize> unpackedSizeFromListing(std::string_view listing,
+                                                    std::string_view item);
+
+} // namespace engine
