@@ -28,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(parsed.status >= 100 && parsed.status <= 999,
                       "a status code has three digits");
         // "HTTP/1.1 206 Partial Content": the code stands alone after the version.
-        std::string_view rest = line.substr(line.find(' ') + 1);
+        std::string_view content = line;
+        while (isBlank(content.front())) {
+            content.remove_prefix(1);
+        }
+        const std::string_view rest = content.substr(content.find(' ') + 1);
         const std::string code = std::to_string(parsed.status);
         fuzz::require(rest.starts_with(code) &&
                           (rest.size() == code.size() || isBlank(rest[code.size()])),
