@@ -57,6 +57,15 @@ void checkLogForm(const std::optional<analytics::Parameters>& parameters) {
 
 } // namespace
 
+// A stored value may claim a length of gigabytes: Qt asks for that much memory,
+// is refused by any ordinary machine, and goes on with an empty value. Under
+// the address sanitizer such a request would succeed and be reported instead;
+// refusing requests above a gigabyte, as a machine would, keeps to what the
+// program meets. Too much memory actually in use is still reported.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=1024";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static ScratchFolder scratch;
     const std::filesystem::path file = scratch.nextFile();
