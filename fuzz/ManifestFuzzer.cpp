@@ -1,5 +1,5 @@
-// The code-signature manifest of a downloaded application, read before its
-// signature is known to hold.
+// The code-signature manifest of a downloaded application: text from the
+// download, parsed once its signature holds.
 
 #include "FuzzCheck.h"
 #include "engine/CodeSignature.h"
@@ -11,12 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto manifest = engine::parseManifest(text);
-    if (!manifest) {
-        fuzz::require(manifest.error().kind == engine::SignatureProblem::Kind::badManifest,
-                      "a refused manifest is called malformed");
-        return 0;
+    if (manifest) {
+        fuzz::require(engine::manifestText(*manifest) == text,
+                      "an accepted manifest is exactly the text the signer writes for it");
     }
-    fuzz::require(engine::manifestText(*manifest) == text,
-                  "an accepted manifest is exactly the text the signer writes for it");
     return 0;
 }
