@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const kit::ResumeData bytes(data, data + size);
@@ -14,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::require(!record->validator().empty(), "an accepted record has a validator");
+    const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    fuzz::require(json.at("version") == kit::ResumeRecord::currentVersion,
+                  "an accepted record is of the current version");
     const auto again = kit::ResumeRecord::decoded(record->encoded());
     fuzz::require(again.has_value(), "an accepted record, encoded again, decodes");
     fuzz::require(again->url == record->url && again->etag == record->etag &&

@@ -24,8 +24,8 @@ std::expected<ResumeRecord, std::string> ResumeRecord::decoded(const ResumeData&
         return std::unexpected("it is not a resume record");
     }
     const auto version = record.find("version");
-    if (version == record.end() || !version->is_number_integer() ||
-        version->get<int>() != currentVersion) {
+    // Compared as JSON numbers: read into an int, 4294967297 would pass for 1.
+    if (version == record.end() || !version->is_number_integer() || *version != currentVersion) {
         return std::unexpected("its version is not " + std::to_string(currentVersion));
     }
     const auto text = [&](const char* key) -> std::optional<std::string> {
