@@ -33,16 +33,14 @@ TEST(CurlHeaderLine, ReadsStatusLinesFieldsAndTheEndOfAHead) {
 }
 
 // Found by the HeaderLine fuzz target: the code was read from the three
-// characters after the version, whatever followed them or whatever they were.
+// characters after the version, whatever followed them or whatever they were,
+// and "000" gave status 0, which stands for no status at all.
 TEST(CurlHeaderLine, AStatusCodeIsThreeDigitsStandingAlone) {
+    EXPECT_EQ(CurlHeaderLine::parse("HTTP/1.1 999 Odd\r\n").status, 999);
     const std::string_view notStatusLines[] = {
-        "HTTP/1.1 100+Continue\r\n",
-        "HTTP/1.1 2000 OK\r\n",
-        "HTTP/1.1 20\r\n",
-        "HTTP/1.1 -12 Odd\r\n",
-        "HTTP/1.1 +20 Odd\r\n",
-        "HTTP/1.1  200 OK\r\n",
-        "HTTP/1.1\r\n",
+        "HTTP/1.1 100+Continue\r\n", "HTTP/2 000\r\n",       "HTTP/1.1 099 Low\r\n",
+        "HTTP/1.1 2000 OK\r\n",      "HTTP/1.1 20\r\n",      "HTTP/1.1 -12 Odd\r\n",
+        "HTTP/1.1 +20 Odd\r\n",      "HTTP/1.1  200 OK\r\n", "HTTP/1.1\r\n",
     };
     for (const std::string_view line : notStatusLines) {
         EXPECT_EQ(CurlHeaderLine::parse(line).kind, Kind::other) << line;

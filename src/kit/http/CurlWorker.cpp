@@ -53,12 +53,12 @@ CurlHeaderLine CurlHeaderLine::parse(std::string_view line) {
         parsed.kind = Kind::end;
     } else if (content.starts_with("HTTP/")) {
         // "HTTP/1.1 206 Partial Content", "HTTP/2 200": the code is the whole word
-        // after the version, three digits.
+        // after the version, three digits, 100 to 999.
         const std::size_t space = content.find(' ');
         if (space != std::string_view::npos) {
             std::string_view code = content.substr(space + 1);
             code = code.substr(0, code.find(' '));
-            if (code.size() == 3 &&
+            if (code.size() == 3 && code.front() != '0' &&
                 std::ranges::all_of(code, [](char c) { return c >= '0' && c <= '9'; })) {
                 std::from_chars(code.data(), code.data() + code.size(), parsed.status);
                 parsed.kind = Kind::status;
