@@ -1,5 +1,6 @@
 #include "analytics/GA4MPClient.h"
 
+#include "analytics/StoredDefaults.h"
 #include "kit/http/CurlHttpClient.h"
 #include "support/BuildSettings.h"
 #include "support/Environment.h"
@@ -12,7 +13,6 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVariant>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace analytics {
@@ -80,35 +80,6 @@ std::string newDeviceID() {
     return QUuid::createUuid().toString(QUuid::Id128).toUpper().toStdString();
 }
 
-std::optional<ParameterValue> valueFromVariant(const QVariant& variant) {
-    switch (variant.typeId()) {
-    case QMetaType::QString:
-        return variant.toString().toStdString();
-    case QMetaType::Bool:
-        return variant.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::LongLong:
-        return static_cast<std::int64_t>(variant.toLongLong());
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-        const qulonglong number = variant.toULongLong();
-        if (number <= static_cast<qulonglong>(std::numeric_limits<std::int64_t>::max())) {
-            return static_cast<std::int64_t>(number);
-        }
-        return static_cast<double>(number);
-    }
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return variant.toDouble();
-    default:
-        return std::nullopt;
-    }
-}
-
 QVariant variantFromValue(const ParameterValue& value) {
     struct Visitor {
         QVariant operator()(NullMarker) const { return {}; }
@@ -118,46 +89,6 @@ QVariant variantFromValue(const ParameterValue& value) {
         QVariant operator()(bool flag) const { return flag; }
     };
     return std::visit(Visitor{}, value);
-}
-
-// A stored dictionary; entries of a kind no event can carry (lists, dates, data,
-// nested dictionaries) are left out rather than sent as something else.
-std::optional<Parameters> dictionaryFromVariant(const QVariant& variant) {
-    QVariantMap map;
-    if (variant.typeId() == QMetaType::QVariantMap) {
-        map = variant.toMap();
-    } else if (variant.typeId() == QMetaType::QVariantHash) {
-        const QVariantHash hash = variant.toHash();
-        for (auto it = hash.begin(); it != hash.end(); ++it) {
-            map.insert(it.key(), it.value());
-        }
-    } else {
-        return std::nullopt;
-    }
-    Parameters parameters;
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        if (auto value = valueFromVariant(it.value())) {
-            parameters.emplace(it.key().toStdString(), std::move(*value));
-        }
-    }
-    return parameters;
-}
-
-std::optional<std::string> textFromVariant(const QVariant& variant) {
-    if (variant.typeId() != QMetaType::QString) {
-        return std::nullopt;
-    }
-    return variant.toString().toStdString();
-}
-
-// Only the exact words change a switch; "TRUE", "1" or a stored boolean do not.
-void restoreSwitch(const QVariant& variant, bool& value) {
-    const auto text = textFromVariant(variant);
-    if (text == "true") {
-        value = true;
-    } else if (text == "false") {
-        value = false;
-    }
 }
 
 Json jsonValue(const ParameterValue& value) {
@@ -250,24 +181,24 @@ GA4MPClient::~GA4MPClient() {
 }
 
 void GA4MPClient::restore() {
-    const auto storedDeviceID = textFromVariant(settings_->value(defaultsKeyDeviceID));
-    if (!storedDeviceID) {
+    const StoredDefaults stored = readStoredDefaults(*settings_);
+    if (!stored.deviceID) {
         deviceID_ = newDeviceID();
         storeText(defaultsKeyDeviceID, deviceID_);
-    } else if (isHyphenatedUuid(*storedDeviceID)) {
+    } else if (isHyphenatedUuid(*stored.deviceID)) {
         // Written by an earlier version; the service would discard every event.
-        deviceID_ = *storedDeviceID;
+        deviceID_ = *stored.deviceID;
         std::erase(deviceID_, '-');
         storeText(defaultsKeyDeviceID, deviceID_);
     } else {
-        deviceID_ = *storedDeviceID;
+        deviceID_ = *stored.deviceID;
     }
-    userID_ = textFromVariant(settings_->value(defaultsKeyUserID));
-    userProperties_ = dictionaryFromVariant(settings_->value(defaultsKeyUserProperties));
-    defaultParameters_ = dictionaryFromVariant(settings_->value(defaultsKeyDefaultParameters));
-    restoreSwitch(settings_->value(defaultsKeyAnalyticsCollectionEnabled),
-                  analyticsCollectionEnabled_);
-    restoreSwitch(settings_->value(defaultsKeyNonPersonalizedAds), nonPersonalizedAds_);
+    userID_ = stored.userID;
+    userProperties_ = stored.userProperties;
+    defaultParameters_ = stored.defaultParameters;
+    analyticsCollectionEnabled_ =
+        stored.analyticsCollectionEnabled.value_or(analyticsCollectionEnabled_);
+    nonPersonalizedAds_ = stored.nonPersonalizedAds.value_or(nonPersonalizedAds_);
 }
 
 void GA4MPClient::storeText(const char* key, const std::string& text) {

@@ -30,17 +30,21 @@ PlistPtr parseStructured(std::string_view bytes) {
     return PlistPtr(root);
 }
 
+// A text with a NUL character in it is none: no property of ours holds one, and
+// libplist's own copying getter ends the process on it.
 std::optional<std::string> stringValue(plist_t node) {
     if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) {
         return std::nullopt;
     }
-    char* raw = nullptr;
-    plist_get_string_val(node, &raw);
+    uint64_t length = 0;
+    const char* raw = plist_get_string_ptr(node, &length);
     if (raw == nullptr) {
         return std::nullopt;
     }
-    std::string value(raw);
-    std::free(raw);
+    std::string value(raw, length);
+    if (value.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
     return value;
 }
 

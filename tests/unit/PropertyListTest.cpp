@@ -44,6 +44,29 @@ TEST(PropertyListText, RejectsWhatIsNotASingleText) {
     }
 }
 
+// Found by the PropertyListText fuzz target: a binary property list may hold a
+// text with a NUL in it (written as UTF-16), on which libplist's copying getter
+// aborted the process.
+TEST(PropertyListText, RefusesATextWithANulCharacter) {
+    const auto withNul = [](plist_t node) {
+        std::string bytes = binaryPlistOf(node);
+        const std::string marker("\0N\0U\0L\0-\0H\0E\0R\0E", 16);
+        bytes[bytes.find(marker) + 5] = '\0'; // the L
+        return bytes;
+    };
+    // Not only ASCII, so the text is written as UTF-16.
+    EXPECT_EQ(kit::decodePropertyListText(withNul(plist_new_string("9100 é NUL-HERE"))),
+              std::nullopt);
+
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "CFBundleIdentifier", plist_new_string("com.example.app"));
+    plist_dict_set_item(dict, "CFBundleVersion", plist_new_string("é NUL-HERE"));
+    const auto folder = testing_support::makeTemporaryFolder("plist");
+    std::ofstream(folder / "nul.plist", std::ios::binary) << withNul(dict);
+    const std::map<std::string, std::string> expected = {{"CFBundleIdentifier", "com.example.app"}};
+    EXPECT_EQ(kit::readPropertyListTexts((folder / "nul.plist").string()), expected);
+}
+
 TEST(PropertyListTexts, ReadsTheTextValuesOfADictionary) {
     const auto folder = testing_support::makeTemporaryFolder("plist");
     plist_t dict = plist_new_dict();

@@ -1,6 +1,7 @@
 #include "kit/http/CurlDownloadTask.h"
 
 #include "kit/Dispatch.h"
+#include "kit/http/ContentRange.h"
 
 #include <cerrno>
 #include <charconv>
@@ -33,37 +34,6 @@ std::optional<std::uint64_t> parseNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-// "bytes 100-199/1000": the first byte and the whole size (absent when "*");
-// "bytes */1000", the answer to a range past the end: only the whole size.
-struct ContentRange {
-    std::optional<std::uint64_t> first;
-    std::optional<std::uint64_t> size;
-};
-
-std::optional<ContentRange> parseContentRange(std::string_view text) {
-    if (!text.starts_with("bytes ")) {
-        return std::nullopt;
-    }
-    text.remove_prefix(6);
-    if (text.starts_with("*/")) {
-        const auto size = parseNumber(text.substr(2));
-        if (!size) {
-            return std::nullopt;
-        }
-        return ContentRange{std::nullopt, size};
-    }
-    const std::size_t dash = text.find('-');
-    const std::size_t slash = text.find('/');
-    if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash) {
-        return std::nullopt;
-    }
-    const auto first = parseNumber(text.substr(0, dash));
-    if (!first) {
-        return std::nullopt;
-    }
-    return ContentRange{first, parseNumber(text.substr(slash + 1))};
 }
 
 bool isDiskFull(int errorNumber) {

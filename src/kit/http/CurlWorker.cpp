@@ -52,13 +52,15 @@ CurlHeaderLine CurlHeaderLine::parse(std::string_view line) {
     if (content.empty()) {
         parsed.kind = Kind::end;
     } else if (content.starts_with("HTTP/")) {
-        // "HTTP/1.1 206 Partial Content", "HTTP/2 200"
+        // "HTTP/1.1 206 Partial Content", "HTTP/2 200": the code is the whole word
+        // after the version, three digits, 100 to 999.
         const std::size_t space = content.find(' ');
         if (space != std::string_view::npos) {
-            const std::string_view code = content.substr(space + 1, 3);
-            const auto [end, error] =
+            std::string_view code = content.substr(space + 1);
+            code = code.substr(0, code.find(' '));
+            if (code.size() == 3 && code.front() != '0' &&
+                std::ranges::all_of(code, [](char c) { return c >= '0' && c <= '9'; })) {
                 std::from_chars(code.data(), code.data() + code.size(), parsed.status);
-            if (error == std::errc() && end == code.data() + code.size()) {
                 parsed.kind = Kind::status;
             }
         }

@@ -27,8 +27,9 @@ std::expected<ResumeRecord, std::string> ResumeRecord::decoded(const ResumeData&
         return std::unexpected("it is not a resume record");
     }
     const auto version = record.find("version");
+    // Compared as JSON numbers: read into an int, 4294967297 would pass for 1.
     if (version == record.end() || !version->is_number_integer() ||
-        (version->get<std::int64_t>() != 1 && version->get<std::int64_t>() != currentVersion)) {
+        (*version != 1 && *version != currentVersion)) {
         return std::unexpected("its version is not 1 or " + std::to_string(currentVersion));
     }
     const auto text = [&](const char* key) -> std::optional<std::string> {

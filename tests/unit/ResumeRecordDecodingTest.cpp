@@ -2,10 +2,22 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace {
 
-kit::ResumeData bytesOf(const nlohmann::json& record) {
+kit::ResumeData bytesOf(const std::string& text) {
+    return kit::ResumeData(text.begin(), text.end());
+}
+
+// A record as a version-1 client writes it, with the version field given.
+std::string recordWithVersion(const std::string& version) {
+    return R"({"version":)" + version +
+           R"(,"url":"https://d.example/a","etag":"\"e\"","lastModified":"",)"
+           R"("bytesOnDisk":5,"partialFile":"p"})";
+}
+
+kit::ResumeData jsonBytes(const nlohmann::json& record) {
     const std::string text = record.dump();
     return kit::ResumeData(text.begin(), text.end());
 }
@@ -18,14 +30,14 @@ nlohmann::json written(int version) {
 
 } // namespace
 
-TEST(ResumeRecord, KeepsEveryFieldThroughItsBytes) {
+TEST(ResumeRecordDecoding, AnEncodedRecordComesBackWhole) {
     kit::ResumeRecord record;
-    record.url = "https://alternative.test/tavo.dmg";
-    record.etag = "\"5f3-1a\"";
-    record.lastModified = "Tue, 15 Nov 1994 12:45:26 GMT";
-    record.bytesOnDisk = 5 << 20;
-    record.totalSize = 9 << 20;
-    record.partialFile = "/work/tavo-mac-full.dmg.partial";
+    record.url = "https://d.example/Tavo.7z";
+    record.etag = "\"abc\"";
+    record.lastModified = "Sun, 13 Dec 2026 10:00:00 GMT";
+    record.bytesOnDisk = 18446744073709551615u;
+    record.totalSize = 18446744073709551615u;
+    record.partialFile = "/home/u/Tavo.7z.part";
     const auto decoded = kit::ResumeRecord::decoded(record.encoded());
     ASSERT_TRUE(decoded.has_value()) << decoded.error();
     EXPECT_EQ(decoded->url, record.url);
@@ -36,7 +48,21 @@ TEST(ResumeRecord, KeepsEveryFieldThroughItsBytes) {
     EXPECT_EQ(decoded->partialFile, record.partialFile);
 }
 
-TEST(ResumeRecord, ReadsWhatEarlierVersionsWroteAndRefusesWhatItCannotTrust) {
+// 4294967297 read into an int is 1: a record of another version was taken for
+// one of this version.
+TEST(ResumeRecordDecoding, OnlyTheVersionsThisClientWroteAreAccepted) {
+    for (const std::string version : {"1", "2"}) {
+        EXPECT_TRUE(kit::ResumeRecord::decoded(bytesOf(recordWithVersion(version))).has_value())
+            << version;
+    }
+    for (const std::string version : {"3", "0", "-1", "1.0", "\"1\"", "4294967297", "4294967298",
+                                      "18446744073709551617", "-4294967295"}) {
+        EXPECT_FALSE(kit::ResumeRecord::decoded(bytesOf(recordWithVersion(version))).has_value())
+            << version;
+    }
+}
+
+TEST(ResumeRecordDecoding, TheTotalSizeIsReadWhereGivenAndRefusedWhereItCannotBe) {
     const auto with = [](nlohmann::json record, const char* key, nlohmann::json value) {
         record[key] = std::move(value);
         return record;
@@ -62,7 +88,7 @@ TEST(ResumeRecord, ReadsWhatEarlierVersionsWroteAndRefusesWhatItCannotTrust) {
         {"negative bytes on disk", with(written(2), "bytesOnDisk", -5), false, std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto decoded = kit::ResumeRecord::decoded(bytesOf(c.record));
+        const auto decoded = kit::ResumeRecord::decoded(jsonBytes(c.record));
         EXPECT_EQ(decoded.has_value(), c.accepted) << c.name;
         if (decoded) {
             EXPECT_EQ(decoded->totalSize, c.totalSize) << c.name;
