@@ -1,6 +1,7 @@
 #include "MainMenu.h"
 
 #include "AppDelegate.h"
+#include "InstallerWindow.h"
 #include "support/Environment.h"
 #include "support/Localized.h"
 
@@ -38,6 +39,19 @@ void showAbout(QWidget* window) {
     about->show();
 }
 
+// "Hide" hides the window where the desktop brings a hidden window back (the
+// dock); elsewhere nothing could, so it is minimised instead.
+void putAway(QWidget& window) {
+    const auto* installerWindow = qobject_cast<const InstallerWindow*>(&window);
+    const InstallerWindow::Closing closing =
+        installerWindow ? installerWindow->closing() : InstallerWindow::platformClosing;
+    if (closing == InstallerWindow::Closing::hides) {
+        window.hide();
+    } else {
+        window.showMinimized();
+    }
+}
+
 } // namespace
 
 QMenuBar* buildMainMenu(QMainWindow& window, AppDelegate& delegate) {
@@ -50,7 +64,7 @@ QMenuBar* buildMainMenu(QMainWindow& window, AppDelegate& delegate) {
     QObject::connect(application->addAction("Hide Tavo Installer"), &QAction::triggered, &window,
                      [&delegate] {
                          if (QWidget* shown = delegate.window()) {
-                             shown->hide();
+                             putAway(*shown);
                          }
                      });
     application->addSeparator();

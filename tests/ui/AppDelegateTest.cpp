@@ -2,6 +2,7 @@
 #include "app/InstallerWindow.h"
 #include "app/MainMenu.h"
 #include "components/MenuLocalization.h"
+#include "kit/Termination.h"
 #include "support/StringTables.h"
 
 #include <QApplication>
@@ -117,10 +118,11 @@ TEST(AppDelegateQuit, TerminateNowEndsTheLoopOnce) {
     EXPECT_EQ(delegate.questions, 1);
 }
 
-TEST(AppDelegateWindow, ClosingHidesTheWindowAndReopenBringsTheSameOneBack) {
+TEST(AppDelegateWindow, WhereTheDesktopKeepsItClosingHidesTheWindowAndReopenBringsItBack) {
     QApplication::setQuitOnLastWindowClosed(false); // as the installer runs
     AnsweringDelegate delegate;
     InstallerWindow window;
+    window.setClosing(InstallerWindow::Closing::hides);
     QMenuBar* menu = buildMainMenu(window, delegate);
     delegate.setWindow(&window);
     window.show();
@@ -163,6 +165,56 @@ TEST(AppDelegateWindow, ClosingHidesTheWindowAndReopenBringsTheSameOneBack) {
         EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore) << how;
     }
     EXPECT_EQ(delegate.questions, 0);
+}
+
+TEST(AppDelegateWindow, ElsewhereClosingTheWindowIsAQuitRequestAndHideMinimises) {
+    QApplication::setQuitOnLastWindowClosed(false); // as the installer runs
+    AnsweringDelegate delegate;
+    kit::setTerminationHandler([&delegate] { delegate.terminate(); });
+    InstallerWindow window;
+    ASSERT_EQ(window.closing(), InstallerWindow::Closing::quits) << "this desktop's way";
+    QMenuBar* menu = buildMainMenu(window, delegate);
+    delegate.setWindow(&window);
+    window.show();
+
+    // Refused: the window stays where it is, and nothing is left unreachable.
+    const struct {
+        const char* how;
+        std::function<void()> close;
+    } closings[] = {
+        {"close button",
+         [&] {
+             window.close();
+         }},
+        {"Close item",
+         [&] {
+             findItem(*menu, "Close")->trigger();
+         }},
+    };
+    for (const auto& [how, close] : closings) {
+        const int before = delegate.questions;
+        EXPECT_EQ(runLoop({close}), stillRunning) << how;
+        EXPECT_EQ(delegate.questions, before + 1) << how;
+        EXPECT_TRUE(window.isVisible()) << how;
+    }
+
+    bool minimised = false;
+    EXPECT_EQ(runLoop({[&] { findItem(*menu, "Hide Tavo Installer")->trigger(); },
+                       [&] { minimised = window.isVisible() && window.isMinimized(); },
+                       [&] {
+                           delegate.openWindow();
+                       }}),
+              stillRunning);
+    EXPECT_TRUE(minimised);
+    EXPECT_FALSE(window.isMinimized());
+
+    // Granted: the application ends.
+    delegate.answer = AppDelegate::TerminateReply::terminateNow;
+    EXPECT_EQ(runLoop({[&] {
+                  window.close();
+              }}),
+              0);
+    kit::setTerminationHandler({});
 }
 
 TEST(AppDelegateWindow, ReopenWithoutAWindowDoesNothing) {
