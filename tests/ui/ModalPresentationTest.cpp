@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 using components::Fade;
@@ -110,6 +111,42 @@ TEST_F(ModalPresentationTest, PresentsCentredOverTheWindowOnce) {
     drainMainQueue();
     EXPECT_EQ(mask->geometry(), QRect(0, 0, 500, 400)) << "the mask follows the window";
     EXPECT_EQ(dialog.geometry(), QRect(150, 150, 200, 100));
+}
+
+TEST_F(ModalPresentationTest, AWindowPutAwayComesBackWithItsDialog) {
+    const struct {
+        const char* how;
+        std::function<void(QWidget&)> putAway;
+    } cases[] = {
+        {"hidden",
+         [](QWidget& shown) {
+             shown.hide();
+         }},
+        {"minimised",
+         [](QWidget& shown) {
+             shown.showMinimized();
+         }},
+        {"minimised, then hidden",
+         [](QWidget& shown) {
+             shown.showMinimized();
+             shown.hide();
+         }},
+    };
+    for (const auto& [how, putAway] : cases) {
+        putAway(window);
+        drainMainQueue();
+        ASSERT_TRUE(!window.isVisible() || window.isMinimized()) << how;
+
+        ModalPresentation::presentAsModalDialogIn(dialog, &window, false);
+        EXPECT_TRUE(window.isVisible()) << how;
+        EXPECT_FALSE(window.isMinimized()) << how;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << how;
+        ASSERT_NE(maskOfDialog(), nullptr) << how;
+        EXPECT_TRUE(dialog.isVisibleTo(&window)) << how;
+
+        ModalPresentation::dismissModalDialog(dialog);
+        finishFades();
+    }
 }
 
 TEST_F(ModalPresentationTest, NothingUnderTheMaskHearsTheMouseTheWheelOrTheKeys) {
