@@ -350,7 +350,8 @@ void ViewController::makeFinishedLayout() {
     kit::LayoutItem& slogan = layout_.item(sloganLabel());
     constrain(succeededLabel(),
               {succeeded.top() == slogan.bottom() + 28, succeeded.bottom() == buttons.top() - 14,
-               succeeded.centerX() == super.centerX(), succeeded.height() >= 29});
+               succeeded.centerX() == super.centerX(), succeeded.height() >= 29,
+               succeeded.width() <= 380});
 
     kit::LayoutItem& bar = layout_.item(progressBar());
     kit::LayoutItem& progress = layout_.item(progressView());
@@ -385,13 +386,18 @@ void ViewController::viewDidAppear() {
         keyWindow_->installEventFilter(this);
     }
     shownIn->setWindowTitle(localized("Tavo Installer"));
-    // The background picture moves the window when dragged (see imageView()).
+    policyLabel().deselect();
+    // Centred when it first appears only: shown again (restored, brought
+    // back) it stays where the user dragged it (see imageView()).
+    if (hasAppeared_) {
+        return;
+    }
+    hasAppeared_ = true;
     if (const QScreen* screen = shownIn->screen()) {
         const QRect visible = screen->availableGeometry();
         const QSize size = shownIn->frameGeometry().size();
         shownIn->move(QPoint(static_cast<int>(visible.center().x() + 0.5 - size.width() * 0.5),
                              static_cast<int>(visible.center().y() + 0.5 - size.height() * 0.5)));
-        policyLabel().deselect();
     }
 }
 
@@ -426,6 +432,8 @@ void ViewController::clickButton() {
         startInstallation();
         return;
     }
+    // Pressed once: the application is on its way and the window is about to go.
+    button().setEnabled(false);
     const bool launched = installer().launchApp();
     track(Event::start, EventParameters{{Key::type, std::string("manual")},
                                         {Key::result, std::string(launched ? "succeed" : "fail")}});
@@ -646,7 +654,16 @@ void ViewController::startCountdown(double seconds) {
 }
 
 void ViewController::updateCountdown(double seconds) {
-    progressLabel().setText(withNumber(localized(countdownKey), static_cast<int>(seconds)));
+    const QString text = withNumber(localized(countdownKey), static_cast<int>(seconds));
+    if (!isInstalled_) {
+        progressLabel().setText(text);
+        return;
+    }
+    // The finished layout has faded the progress area out: the success line
+    // tells the countdown instead, wrapping like the status line would.
+    succeededLabel().setWraps(true);
+    succeededLabel().setAlignment(kit::TextAlignment::Center);
+    succeededLabel().setText(text);
 }
 
 void ViewController::terminate() {

@@ -296,16 +296,23 @@ TEST_F(ViewControllerTest, InitialLayoutPlacesEveryViewByItsConstraints) {
     EXPECT_FALSE(c.hasSucceededLabel());
     EXPECT_EQ(appDelegate.window(), &window);
 
-    // Centred on the screen's available area, each time it is shown.
+    // Centred on the screen's available area when it first appears; shown
+    // again, it stays where the user put it.
     const QRect available = window.screen()->availableGeometry();
     EXPECT_NEAR(window.frameGeometry().center().x(), available.center().x(), 1);
     EXPECT_NEAR(window.frameGeometry().center().y(), available.center().y(), 1);
-    window.hide();
-    window.move(available.topLeft());
+    const QPoint moved = available.topLeft() + QPoint(30, 20);
+    window.move(moved);
     window.setWindowTitle("moved");
+    window.hide();
     window.show();
-    EXPECT_NEAR(window.frameGeometry().center().x(), available.center().x(), 1);
+    EXPECT_EQ(window.pos(), moved) << "hidden and shown again";
     EXPECT_EQ(window.windowTitle(), "Tavo Installer");
+    window.showMinimized();
+    testing_support::drainMainQueue();
+    window.showNormal();
+    testing_support::drainMainQueue();
+    EXPECT_EQ(window.pos(), moved) << "restored from minimised";
     saveGallery(window, "ready");
 }
 
@@ -585,12 +592,33 @@ TEST_F(ViewControllerTest, AFailedLaunchShowsTheFinishedLayoutAndGetStartedCount
 
     // A second failure reveals the application and still quits after 5.
     click(c.button());
+    const auto started = Clock::now();
     EXPECT_EQ(events.back(),
               (TrackedEvent{Event::start, {{"type", "manual"}, {"result", "fail"}}}));
     EXPECT_EQ(steps->launched.size(), 2U);
-    EXPECT_EQ(c.progressLabel().text(), "Tavo is installed successfully and the Tavo installer "
-                                        "will exit automatically after 5 seconds.");
-    const auto started = Clock::now();
+    const auto eventsAfterPress = events.size();
+    // Pressed once only: neither a click nor Return launches again or starts
+    // the countdown over.
+    EXPECT_FALSE(c.button().isEnabled());
+    settle(testSecond + std::chrono::milliseconds(50));
+    click(c.button());
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(steps->launched.size(), 2U);
+    EXPECT_EQ(events.size(), eventsAfterPress);
+    // The countdown is told where it can be read: in the success line, whole.
+    EXPECT_EQ(c.succeededLabel().text(), "Tavo is installed successfully and the Tavo installer "
+                                         "will exit automatically after 4 seconds.");
+    EXPECT_FALSE(c.succeededLabel().isHidden());
+    EXPECT_EQ(c.succeededLabel().alphaValue(), 1.0);
+    const QRect line = frameOf(c.succeededLabel(), c);
+    EXPECT_TRUE(c.rect().contains(line));
+    EXPECT_LE(line.width(), 380);
+    EXPECT_GE(line.height() + 1,
+              kit::boundingRect(c.succeededLabel().text(), c.succeededLabel().font(),
+                                Qt::TextWordWrap, QSizeF(line.width(), 0))
+                  .height());
+    EXPECT_FALSE(line.intersects(frameOf(c.buttonView(), c)));
+    saveGallery(window, "get_started_counting_down");
     ASSERT_TRUE(runMainQueueUntil([&] { return appDelegate.quitRequests > 0; }));
     EXPECT_GE(Clock::now() - started, testSecond * 5 - std::chrono::milliseconds(50));
 }
