@@ -393,6 +393,10 @@ void ViewController::viewDidAppear() {
         return;
     }
     hasAppeared_ = true;
+    // The content holds the focus until the keyboard moves it: no control
+    // shows a focus ring before Tab is pressed, and Tab starts at the first.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus(Qt::ActiveWindowFocusReason);
     if (const QScreen* screen = shownIn->screen()) {
         const QRect visible = screen->availableGeometry();
         const QSize size = shownIn->frameGeometry().size();
@@ -554,6 +558,7 @@ void ViewController::showInstallError() {
             link.setColor(colorOf(support::themeGray53), Content::title, ButtonState::normal);
             link.setAlpha(0.8, ButtonState::hover);
             link.setCursor(Qt::PointingHandCursor);
+            link.setReturnClicksWhenFocused(true);
             connect(&link, &Button::clicked, this, &ViewController::clickHelpButton);
         });
     auto* underline = then(new kit::View(accessory), [](kit::View& line) {

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/InstallerWindow.h"
 #include "app/PolicyLabel.h"
+#include "components/Appearance.h"
 #include "components/AssetImage.h"
 #include "components/Button.h"
 #include "components/Dialog.h"
@@ -20,6 +21,7 @@
 #include "support/Environment.h"
 #include "support/LogCapture.h"
 #include "support/MainQueue.h"
+#include "support/Palette.h"
 #include "support/TestFolders.h"
 
 #include <QApplication>
@@ -224,6 +226,24 @@ protected:
         return *dialog.buttons().front().button;
     }
     void click(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton); }
+
+    // A key typed as the keyboard types it: to the focused widget, else to
+    // the window.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : &window, key, modifiers);
+        testing_support::drainMainQueue();
+    }
+    // Where the focus is after each of some presses of Tab (or Shift-Tab).
+    std::vector<QWidget*> tabbing(int presses, bool backwards = false) {
+        std::vector<QWidget*> order;
+        for (int press = 0; press < presses; ++press) {
+            type(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                 backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            order.push_back(QApplication::focusWidget());
+        }
+        return order;
+    }
 
     void clickInstall() {
         click(controller->button());
@@ -478,6 +498,99 @@ TEST_F(ViewControllerTest, TheHelpLinkOfTheErrorDialogOpensTheHelpPageAndKeepsTh
     // "Exit" in a failed state ends the application at once.
     click(buttonOf(dialog, "Exit"));
     EXPECT_EQ(appDelegate.quitRequests, 1);
+}
+
+TEST_F(ViewControllerTest, TheKeyboardReachesTheButtonAndBothLinksAndShowsWhereItIs) {
+    OpenedLinks opened;
+    ViewController& c = *controller;
+    QLabel& links = c.policyLabel().label();
+    const QPoint ringSpot(2, c.button().height() / 2);
+    EXPECT_FALSE(c.button().hasFocus()) << "no ring before the keyboard is used";
+    const QColor unfocused = c.button().grab().toImage().pixelColor(ringSpot);
+
+    EXPECT_EQ(tabbing(1), std::vector<QWidget*>{&c.button()});
+    const QColor focused = c.button().grab().toImage().pixelColor(ringSpot);
+    EXPECT_NE(focused, unfocused) << "a ring on the focused button";
+    saveGallery(window, "focus_button");
+
+    const QColor accent = components::colorOf(support::themeAccent());
+    const auto accentPixels = [&] {
+        const QImage image = links.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                const int distance = std::abs(pixel.red() - accent.red()) +
+                                     std::abs(pixel.green() - accent.green()) +
+                                     std::abs(pixel.blue() - accent.blue());
+                count += distance < 40 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    // The links, one after the other, each marked and opened by Return or Space.
+    const int unmarked = accentPixels();
+    EXPECT_EQ(tabbing(1), std::vector<QWidget*>{&links});
+    EXPECT_EQ(links.selectedText(), "License Agreement");
+    saveGallery(window, "focus_link");
+    EXPECT_GT(accentPixels() - unmarked, 20) << "the focused link is outlined in the accent colour";
+    type(Qt::Key_Return);
+    EXPECT_EQ(tabbing(1), std::vector<QWidget*>{&links});
+    EXPECT_EQ(links.selectedText(), "Privacy Policy");
+    type(Qt::Key_Space);
+    ASSERT_EQ(opened.urls.size(), 2U);
+    EXPECT_EQ(queryOf(opened.urls[0])["lp"], "tc");
+    EXPECT_EQ(queryOf(opened.urls[1])["lp"], "pp");
+    EXPECT_EQ(downloads->tasks.size(), 0U) << "Return opened the link, not the installation";
+
+    // Round again, and back.
+    EXPECT_EQ(tabbing(1), std::vector<QWidget*>{&c.button()});
+    EXPECT_EQ(tabbing(1, true), std::vector<QWidget*>{&links});
+    EXPECT_EQ(links.selectedText(), "Privacy Policy");
+}
+
+TEST_F(ViewControllerTest, TabGoesRoundTheControlsOfADialogOnly) {
+    OpenedLinks opened;
+    ViewController& c = *controller;
+    c.button().setFocus(Qt::TabFocusReason);
+    c.showChannelIdentifier();
+    Dialog* identifier = shownDialog();
+    ASSERT_NE(identifier, nullptr);
+    settle();
+    auto* field = qobject_cast<components::MiddleAlignedTextField*>(identifier->accessoryView());
+    const std::vector<QWidget*> round = {field->editor(), &buttonOf(*identifier, "OK"),
+                                         &buttonOf(*identifier, "Log"),
+                                         &buttonOf(*identifier, "Cancel")};
+    std::vector<QWidget*> twice = round;
+    twice.insert(twice.end(), round.begin(), round.end());
+    EXPECT_EQ(tabbing(8), twice);
+    std::vector<QWidget*> back(round.rbegin() + 1, round.rend());
+    back.push_back(round.back());
+    EXPECT_EQ(tabbing(4, true), back);
+    // Space presses the focused button; Escape and Return stay the dialog's.
+    ASSERT_EQ(QApplication::focusWidget(), &buttonOf(*identifier, "Cancel"));
+    type(Qt::Key_Space);
+    settle();
+    EXPECT_EQ(shownDialog(), nullptr);
+
+    // The help link of the error dialog: reached by Tab, opened by Return or
+    // Space, which leave the default button (Retry) alone.
+    steps->moveOutcomes = {MoveOutcome::Kind::failed};
+    clickInstall();
+    finishDownload();
+    ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
+    settle();
+    Dialog& error = *shownDialog();
+    auto* link = error.accessoryView()->findChild<components::Button*>();
+    EXPECT_EQ(tabbing(3),
+              (std::vector<QWidget*>{link, &buttonOf(error, "Retry"), &buttonOf(error, "Exit")}));
+    EXPECT_EQ(tabbing(1), std::vector<QWidget*>{link});
+    saveGallery(window, "focus_dialog_link");
+    type(Qt::Key_Return);
+    type(Qt::Key_Space);
+    EXPECT_EQ(opened.urls.size(), 2U);
+    EXPECT_EQ(downloads->tasks.size(), 1U) << "no retry";
+    EXPECT_EQ(shownDialog(), &error);
 }
 
 TEST_F(ViewControllerTest, PendingWarnsAndContinueMovesAgain) {
