@@ -838,11 +838,12 @@ void ViewController::applyChannelIdentifier(const QString& text) {
         return;
     }
     const QByteArray utf8 = text.toUtf8();
-    bool isNumber = false;
-    QLocale digits = QLocale::c();
-    digits.setNumberOptions(QLocale::RejectGroupSeparator);
-    (void)digits.toLongLong(text, &isNumber);
-    if (text.size() != 10 || !isNumber) {
+    // Ten ASCII digits: no sign, no spaces, no other script's digits.
+    const bool isIdentifier =
+        text.size() == 10 && std::ranges::all_of(text, [](QChar character) {
+            return character >= QLatin1Char('0') && character <= QLatin1Char('9');
+        });
+    if (!isIdentifier) {
         QPointer<ViewController> self(this);
         showNotice(localized("Invalid Identifier"), [self] {
             if (self) {

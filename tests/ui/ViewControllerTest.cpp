@@ -883,10 +883,18 @@ TEST_F(ViewControllerTest, TheIdentifierDialogValidatesWritesAndUpdatesTheLinks)
     click(buttonOf(*reopened, "Cancel"));
     settle();
 
-    EXPECT_EQ(enter("91000abcde")->titleLabel().text(), "Invalid Identifier");
-    click(buttonOf(*shownDialog(), "OK"));
-    click(buttonOf(*shownDialog(), "Cancel"));
-    settle();
+    // Ten characters that read as a number are not ten digits.
+    for (const QString& wrong :
+         {QStringLiteral("91000abcde"), QStringLiteral("+912345678"), QStringLiteral(" 912345678"),
+          QStringLiteral("912345678 "), QStringLiteral("-912345678")}) {
+        Dialog* refused = enter(wrong);
+        ASSERT_NE(refused, nullptr) << wrong.toStdString();
+        EXPECT_EQ(refused->titleLabel().text(), "Invalid Identifier") << wrong.toStdString();
+        EXPECT_EQ(attributeOf(bundle), stored) << wrong.toStdString();
+        click(buttonOf(*shownDialog(), "OK"));
+        click(buttonOf(*shownDialog(), "Cancel"));
+        settle();
+    }
 
     EXPECT_EQ(enter("9100012345"), nullptr);
     EXPECT_EQ(support::channelIdentifierOfBundle(bundle), "9100012345");
