@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -27,6 +28,14 @@ void sendToFocusedWidget(QKeySequence::StandardKey command) {
 }
 
 void showAbout(QWidget* window) {
+    // One box, brought forward again by later clicks.
+    static QPointer<QMessageBox> shown;
+    if (shown) {
+        shown->show();
+        shown->raise();
+        shown->activateWindow();
+        return;
+    }
     const auto& environment = support::Environment::current();
     auto* about = new QMessageBox(
         QMessageBox::NoIcon, support::localized("About Tavo Installer"),
@@ -37,6 +46,7 @@ void showAbout(QWidget* window) {
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setWindowModality(Qt::NonModal);
     about->show();
+    shown = about;
 }
 
 // "Hide" hides the window where the desktop brings a hidden window back (the

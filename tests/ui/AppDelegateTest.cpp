@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -108,14 +109,22 @@ TEST(AppDelegateQuit, ALaterAnswerWaitsForItsReply) {
     EXPECT_EQ(delegate.questions, 2);
 }
 
-TEST(AppDelegateQuit, TerminateNowEndsTheLoopOnce) {
+TEST(AppDelegateQuit, TerminateNowTakesTheWindowsAwayAndEndsTheLoopOnce) {
     AnsweringDelegate delegate;
     delegate.answer = AppDelegate::TerminateReply::terminateNow;
+    InstallerWindow window;
+    delegate.setWindow(&window);
+    window.show();
+    QWidget dialog;
+    dialog.show();
     const int status = runLoop({[&] {
         delegate.terminate();
     }});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(delegate.questions, 1);
+    // Gone before the closing events are sent, not frozen on screen meanwhile.
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST(AppDelegateWindow, WhereTheDesktopKeepsItClosingHidesTheWindowAndReopenBringsItBack) {
@@ -246,6 +255,35 @@ TEST(MainMenu, EditItemsWorkOnTheFocusedTextField) {
     findItem(*menu, "Select All")->trigger();
     findItem(*menu, "Delete")->trigger();
     EXPECT_EQ(field->text(), "");
+}
+
+TEST(MainMenu, AboutShowsOneBoxHoweverOftenItIsChosen) {
+    AnsweringDelegate delegate;
+    InstallerWindow window;
+    QMenuBar* menu = buildMainMenu(window, delegate);
+    delegate.setWindow(&window);
+    window.show();
+    const auto aboutBoxes = [] {
+        int count = 0;
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            count += qobject_cast<QMessageBox*>(shown) != nullptr && shown->isVisible() ? 1 : 0;
+        }
+        return count;
+    };
+    QAction* about = findItem(*menu, "About Tavo Installer");
+    ASSERT_NE(about, nullptr);
+    for (int click = 0; click < 3; ++click) {
+        about->trigger();
+    }
+    EXPECT_EQ(aboutBoxes(), 1);
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            box->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    about->trigger();
+    EXPECT_EQ(aboutBoxes(), 1) << "a new box once the last one is closed";
 }
 
 TEST(MenuLocalization, TranslatesEveryTitleOfATreeOnce) {
