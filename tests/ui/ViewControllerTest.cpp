@@ -903,6 +903,33 @@ TEST_F(ViewControllerTest, TheIdentifierDialogValidatesWritesAndUpdatesTheLinks)
     }
 }
 
+TEST_F(ViewControllerTest, TheIdentifierFieldsCursorIsTheAccentColour) {
+    controller->showChannelIdentifier();
+    Dialog* dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    auto* field = qobject_cast<components::MiddleAlignedTextField*>(dialog->accessoryView());
+    QLineEdit& editor = *field->editor();
+    editor.setFocus(Qt::TabFocusReason);
+    editor.deselect();
+    editor.setCursorPosition(0);
+    testing_support::drainMainQueue();
+    const QColor accent = components::colorOf(support::themeAccent());
+    const QColor text = components::colorOf(support::themeGray53);
+    int accentPixels = 0;
+    int textPixels = 0;
+    const QImage image = editor.grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            accentPixels += pixel == accent ? 1 : 0;
+            textPixels += pixel == text ? 1 : 0;
+        }
+    }
+    EXPECT_GE(accentPixels, 10) << "a cursor line in the accent colour";
+    EXPECT_GT(textPixels, accentPixels) << "the digits keep their own colour";
+}
+
 TEST_F(ViewControllerTest, AFailedWriteShowsTheSystemsMessageAndLogs) {
     testing_support::LogCapture log;
     std::filesystem::remove_all(bundle); // nothing to write on
