@@ -179,7 +179,9 @@ TEST_F(ModalPresentationTest, NothingUnderTheMaskHearsTheMouseTheWheelOrTheKeys)
 
     ModalPresentation::dismissModalDialog(dialog);
     finishFades();
-    EXPECT_EQ(masksInWindow(), 0);
+    // The faded mask goes once the event loop is back, which a busy machine
+    // may take a while to reach.
+    EXPECT_TRUE(runMainQueueUntil([this] { return masksInWindow() == 0; }));
     clickThroughWindow(button.geometry().center());
     EXPECT_EQ(clicks, 1) << "the window's controls work again";
 }
