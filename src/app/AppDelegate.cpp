@@ -10,6 +10,7 @@
 #include "support/Diagnostics.h"
 #include "support/Log.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
@@ -156,6 +157,12 @@ void AppDelegate::replyToApplicationShouldTerminate(bool shouldTerminate) {
 
 void AppDelegate::finishTermination() {
     termination_ = Termination::ending;
+    // The closing events may take a moment to leave: the windows go first,
+    // rather than stay on screen without answering.
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        shown->hide();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     applicationWillTerminate();
     // exit(), not quit(): quit() is itself a quit request and would come back here.
     QCoreApplication::exit(0);

@@ -1,6 +1,7 @@
 #include "MainMenu.h"
 
 #include "AppDelegate.h"
+#include "InstallerWindow.h"
 #include "support/Environment.h"
 #include "support/Localized.h"
 
@@ -9,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -26,6 +28,14 @@ void sendToFocusedWidget(QKeySequence::StandardKey command) {
 }
 
 void showAbout(QWidget* window) {
+    // One box, brought forward again by later clicks.
+    static QPointer<QMessageBox> shown;
+    if (shown) {
+        shown->show();
+        shown->raise();
+        shown->activateWindow();
+        return;
+    }
     const auto& environment = support::Environment::current();
     auto* about = new QMessageBox(
         QMessageBox::NoIcon, support::localized("About Tavo Installer"),
@@ -36,6 +46,20 @@ void showAbout(QWidget* window) {
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setWindowModality(Qt::NonModal);
     about->show();
+    shown = about;
+}
+
+// "Hide" hides the window where the desktop brings a hidden window back (the
+// dock); elsewhere nothing could, so it is minimised instead.
+void putAway(QWidget& window) {
+    const auto* installerWindow = qobject_cast<const InstallerWindow*>(&window);
+    const InstallerWindow::Closing closing =
+        installerWindow ? installerWindow->closing() : InstallerWindow::platformClosing;
+    if (closing == InstallerWindow::Closing::hides) {
+        window.hide();
+    } else {
+        window.showMinimized();
+    }
 }
 
 } // namespace
@@ -50,7 +74,7 @@ QMenuBar* buildMainMenu(QMainWindow& window, AppDelegate& delegate) {
     QObject::connect(application->addAction("Hide Tavo Installer"), &QAction::triggered, &window,
                      [&delegate] {
                          if (QWidget* shown = delegate.window()) {
-                             shown->hide();
+                             putAway(*shown);
                          }
                      });
     application->addSeparator();

@@ -1,5 +1,7 @@
 #include "PolicyLabel.h"
 
+#include "components/KeyboardLinks.h"
+
 #include <QDesktopServices>
 #include <QLabel>
 #include <QTextDocument>
@@ -9,7 +11,7 @@ PolicyLabel::PolicyLabel(QWidget* parent) : kit::View(parent), label_(new QLabel
     label_->setTextFormat(Qt::RichText);
     label_->setAlignment(Qt::AlignCenter);
     label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
-    label_->setFocusPolicy(Qt::NoFocus);
+    components::makeLinksReachableByKeyboard(*label_);
     label_->setCursor(Qt::ArrowCursor);
     // Opened here rather than by the label, so that every link goes through
     // the desktop's handler for its scheme.

@@ -35,7 +35,6 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
@@ -371,7 +370,8 @@ void ViewController::makeFinishedLayout() {
     kit::LayoutItem& slogan = layout_.item(sloganLabel());
     constrain(succeededLabel(),
               {succeeded.top() == slogan.bottom() + 28, succeeded.bottom() == buttons.top() - 14,
-               succeeded.centerX() == super.centerX(), succeeded.height() >= 29});
+               succeeded.centerX() == super.centerX(), succeeded.height() >= 29,
+               succeeded.width() <= 380});
 
     kit::LayoutItem& bar = layout_.item(progressBar());
     kit::LayoutItem& progress = layout_.item(progressView());
@@ -406,13 +406,22 @@ void ViewController::viewDidAppear() {
         keyWindow_->installEventFilter(this);
     }
     shownIn->setWindowTitle(localized("Tavo Installer"));
-    // The background picture moves the window when dragged (see imageView()).
+    policyLabel().deselect();
+    // Centred when it first appears only: shown again (restored, brought
+    // back) it stays where the user dragged it (see imageView()).
+    if (hasAppeared_) {
+        return;
+    }
+    hasAppeared_ = true;
+    // The content holds the focus until the keyboard moves it: no control
+    // shows a focus ring before Tab is pressed, and Tab starts at the first.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus(Qt::ActiveWindowFocusReason);
     if (const QScreen* screen = shownIn->screen()) {
         const QRect visible = screen->availableGeometry();
         const QSize size = shownIn->frameGeometry().size();
         shownIn->move(QPoint(static_cast<int>(visible.center().x() + 0.5 - size.width() * 0.5),
                              static_cast<int>(visible.center().y() + 0.5 - size.height() * 0.5)));
-        policyLabel().deselect();
     }
 }
 
@@ -447,6 +456,8 @@ void ViewController::clickButton() {
         startInstallation();
         return;
     }
+    // Pressed once: the application is on its way and the window is about to go.
+    button().setEnabled(false);
     const bool launched = installer().launchApp();
     track(Event::start, EventParameters{{Key::type, std::string("manual")},
                                         {Key::result, std::string(launched ? "succeed" : "fail")}});
@@ -564,6 +575,7 @@ void ViewController::showInstallError(std::optional<std::uint64_t> diskSpaceNeed
             link.setColor(colorOf(support::themeGray53), Content::title, ButtonState::normal);
             link.setAlpha(0.8, ButtonState::hover);
             link.setCursor(Qt::PointingHandCursor);
+            link.setReturnClicksWhenFocused(true);
             connect(&link, &Button::clicked, this, &ViewController::clickHelpButton);
         });
     auto* underline = then(new kit::View(accessory), [](kit::View& line) {
@@ -664,7 +676,16 @@ void ViewController::startCountdown(double seconds) {
 }
 
 void ViewController::updateCountdown(double seconds) {
-    progressLabel().setText(withNumber(localized(countdownKey), static_cast<int>(seconds)));
+    const QString text = withNumber(localized(countdownKey), static_cast<int>(seconds));
+    if (!isInstalled_) {
+        progressLabel().setText(text);
+        return;
+    }
+    // The finished layout has faded the progress area out: the success line
+    // tells the countdown instead, wrapping like the status line would.
+    succeededLabel().setWraps(true);
+    succeededLabel().setAlignment(kit::TextAlignment::Center);
+    succeededLabel().setText(text);
 }
 
 void ViewController::terminate() {
@@ -834,11 +855,12 @@ void ViewController::applyChannelIdentifier(const QString& text) {
         return;
     }
     const QByteArray utf8 = text.toUtf8();
-    bool isNumber = false;
-    QLocale digits = QLocale::c();
-    digits.setNumberOptions(QLocale::RejectGroupSeparator);
-    (void)digits.toLongLong(text, &isNumber);
-    if (text.size() != 10 || !isNumber) {
+    // Ten ASCII digits: no sign, no spaces, no other script's digits.
+    const bool isIdentifier =
+        text.size() == 10 && std::ranges::all_of(text, [](QChar character) {
+            return character >= QLatin1Char('0') && character <= QLatin1Char('9');
+        });
+    if (!isIdentifier) {
         QPointer<ViewController> self(this);
         showNotice(localized("Invalid Identifier"), [self] {
             if (self) {

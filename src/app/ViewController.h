@@ -179,6 +179,8 @@ private:
     QPointer<QWidget> keyWindow_;
 
     bool isInstalled_ = false;
+    // Set once the view was first shown in a window.
+    bool hasAppeared_ = false;
     components::MiddleAlignedTextField* titleLabel_ = nullptr;
     components::ImageView* imageView_ = nullptr;
     QString slogan_;

@@ -24,8 +24,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tavo Installer");
     QApplication::setStyle(new components::DeferredIconStyle);
-    // Closing the window leaves the installer running; a later launch brings the
-    // window back.
+    // The window itself decides what closing it means (see InstallerWindow): on
+    // a desktop that keeps windowless applications it only hides, and a later
+    // launch brings it back.
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A launch while the installer runs only brings the running one's window to

@@ -1,4 +1,5 @@
 #include "components/Button.h"
+#include "components/FocusRing.h"
 
 #include "components/AnimateColor.h"
 #include "components/ButtonAccessibility.h"
@@ -684,6 +685,10 @@ bool Button::animatesResize(QSize oldSize) const {
 
 void Button::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
+    // Buttons take focus from the keyboard only: a focused one shows it.
+    if (hasFocus()) {
+        paintFocusRing(*this, cornerRadius_);
+    }
     drawn_ = true;
 }
 
@@ -856,7 +861,32 @@ void Button::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
 }
 
+namespace {
+
+bool isPlainReturn(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+bool Button::event(QEvent* event) {
+    // Claimed before any key equivalent (a dialog's default button) sees it.
+    if (event->type() == QEvent::ShortcutOverride && returnClicksWhenFocused_ &&
+        isPlainReturn(static_cast<const QKeyEvent&>(*event))) {
+        event->accept();
+        return true;
+    }
+    return View::event(event);
+}
+
 void Button::keyPressEvent(QKeyEvent* event) {
+    if (returnClicksWhenFocused_ && isPlainReturn(*event)) {
+        if (!event->isAutoRepeat()) {
+            performClick();
+        }
+        return;
+    }
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
         if (!event->isAutoRepeat()) {
             spacePressed_ = true;

@@ -164,6 +164,11 @@ public:
     // The second press of a double click does nothing.
     bool ignoresMultiClick() const { return ignoresMultiClick_; }
     void setIgnoresMultiClick(bool ignores) { ignoresMultiClick_ = ignores; }
+    // Return (and Enter) click the button while it has the focus, as Space
+    // does, instead of reaching the window's default button: for buttons
+    // that are links.
+    bool returnClicksWhenFocused() const { return returnClicksWhenFocused_; }
+    void setReturnClicksWhenFocused(bool clicks) { returnClicksWhenFocused_ = clicks; }
     // A key that clicks the button while its window is active and the button
     // visible and enabled: "\r" (Return or Enter), "\x1b" (Escape) or a key
     // sequence such as "Ctrl+W". Empty for none.
@@ -195,6 +200,7 @@ protected:
     // The colour pass: every colour animates to the current state's.
     void updateLayer() override;
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -285,6 +291,7 @@ private:
     bool selected_ = false;
     bool hover_ = false;
     bool ignoresMultiClick_ = false;
+    bool returnClicksWhenFocused_ = false;
     QString keyEquivalent_;
     QPointer<QShortcut> shortcut_;
     QPointer<QShortcut> enterShortcut_;

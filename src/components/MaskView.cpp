@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QShortcut>
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace components {
 
@@ -161,9 +163,44 @@ bool MaskView::eventFilter(QObject* watched, QEvent* event) {
     if (!isShowed_) {
         return isHostedInput(widget);
     }
+    if (type == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const Qt::KeyboardModifiers others = key.modifiers() & ~Qt::ShiftModifier;
+        if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+            others == Qt::NoModifier) {
+            moveFocus(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
     // Nothing outside the mask hears a key, nor keeps one from the key
     // equivalents of the dialog on it.
     return !isInside(widget);
+}
+
+void MaskView::moveFocus(bool forward) {
+    // In the window's own tab order.
+    std::vector<QWidget*> controls;
+    QWidget* start = window();
+    for (QWidget* widget = start->nextInFocusChain(); widget != nullptr && widget != start;
+         widget = widget->nextInFocusChain()) {
+        if (isHostedInput(widget) && (widget->focusPolicy() & Qt::TabFocus) != 0 &&
+            widget->focusProxy() == nullptr && widget->isVisible() && widget->isEnabled()) {
+            controls.push_back(widget);
+        }
+    }
+    if (controls.empty()) {
+        return;
+    }
+    const auto count = static_cast<std::ptrdiff_t>(controls.size());
+    const auto focused = std::ranges::find(controls, QApplication::focusWidget());
+    std::ptrdiff_t next = 0;
+    if (focused == controls.end()) {
+        next = forward ? 0 : count - 1;
+    } else {
+        next = (std::distance(controls.begin(), focused) + (forward ? 1 : count - 1)) % count;
+    }
+    controls[static_cast<std::size_t>(next)]->setFocus(forward ? Qt::TabFocusReason
+                                                               : Qt::BacktabFocusReason);
 }
 
 void MaskView::layout() {

@@ -21,7 +21,8 @@ namespace components {
 // views it hosts (the dialog) sit centred on it and work normally.
 //
 // Keys typed anywhere else in the window reach nothing, while the key
-// equivalents of the hosted dialog work whatever had the focus. Once the
+// equivalents of the hosted dialog work whatever had the focus; Tab and
+// Shift-Tab go round the hosted dialog's controls only. Once the
 // mask stops showing (it fades out), its hosted views get no input either:
 // a dialog on its way out cannot be clicked twice.
 //
@@ -69,6 +70,9 @@ private:
     void layout();
     void placeHosted();
     void followParent();
+    // Tab and Shift-Tab: the next (or previous) control of the hosted views,
+    // round and round, never one beneath the mask.
+    void moveFocus(bool forward);
     bool isInside(const QObject* object) const;
     bool isHostedInput(const QObject* object) const;
 

@@ -1,4 +1,7 @@
 #include "components/MiddleAlignedTextField.h"
+#include "components/Appearance.h"
+#include "components/CaretLineEdit.h"
+#include "support/Palette.h"
 
 #include "kit/ui/TextBounds.h"
 #include "kit/ui/TextLayer.h"
@@ -107,7 +110,9 @@ void MiddleAlignedTextField::setEditable(bool editable) {
         textLayer_->setHidden(false);
         return;
     }
-    auto* editor = new QLineEdit(text_, this);
+    auto* editor = new CaretLineEdit(text_, this);
+    // The text cursor is the accent colour's, whatever colour the text is.
+    editor->setCaretColor(colorOf(support::themeAccent()));
     editor->setFrame(false);
     editor->setTextMargins(0, 0, 0, 0);
     editor->setAttribute(Qt::WA_TranslucentBackground);

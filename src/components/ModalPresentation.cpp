@@ -76,6 +76,19 @@ void centre(QWidget& window) {
     }
 }
 
+// A dialog in a window that is hidden or minimised would wait for an answer
+// nobody can give: the window comes back first.
+void bringToFront(QWidget& window) {
+    if (window.isMinimized()) {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    }
+    if (!window.isVisible()) {
+        window.show();
+    }
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace
 
 void ModalPresentation::presentAsModalDialogIn(QWidget& view, QWidget* window, bool endEditing) {
@@ -91,8 +104,7 @@ void ModalPresentation::presentAsModalDialogIn(QWidget& view, QWidget* window, b
         presentAsDialogInNewWindow(view, false, false);
         return;
     }
-    target->raise();
-    target->activateWindow();
+    bringToFront(*target);
     presentInside(*content, endEditing, view);
 }
 

@@ -21,7 +21,8 @@ public:
     static constexpr double fadeDuration = 0.3;
 
     // Shows the view centred over the window given, else over the active
-    // window, else over the first visible main window; the mask fades in and,
+    // window, else over the first visible main window; that window is shown,
+    // restored from minimised and raised first. The mask fades in and,
     // when asked, editing in the window ends once it is in. Without a
     // suitable window the view gets a window of its own. Does nothing while
     // the view is already shown on a mask. Returns at once.

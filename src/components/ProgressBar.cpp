@@ -1,5 +1,6 @@
 #include "components/ProgressBar.h"
 
+#include "components/Appearance.h"
 #include "kit/ui/GradientLayer.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/Transaction.h"
@@ -22,6 +23,10 @@ ProgressBar::ProgressBar(QWidget* parent, kit::DisplayLink* link) : View(parent,
     const support::Rgb accent = support::themeAccent();
     color_ = QColor(accent.red, accent.green, accent.blue);
     layer().setBackgroundColor(Qt::white);
+    // A white track would vanish on a light window: a hairline draws its edge.
+    const support::Rgb edge = support::themeGray218;
+    layer().setBorderColor(QColor(edge.red, edge.green, edge.blue));
+    layer().setBorderWidth(devicePixel());
     layer().setCornerRadius(cornerRadius_);
     setProgressLayer(isGradient_ ? std::static_pointer_cast<kit::Layer>(gradientLayer())
                                  : colorLayer());
@@ -99,6 +104,10 @@ void ProgressBar::setProgressLayer(const std::shared_ptr<kit::Layer>& fill) {
     }
     progressLayer_ = fill;
     layer().addSublayer(fill);
+    // A gradient draws to its bounds, whatever their corners: it is cut to
+    // them, at every width (a fill narrower than its corners is cut to the
+    // pill of its own width).
+    fill->setMasksToBounds(true);
     fill->setCornerRadius(fillRadius());
     updateProgressLayer();
 }

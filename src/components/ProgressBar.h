@@ -12,8 +12,9 @@ class Layer;
 
 namespace components {
 
-// A rounded white track with a fill inset by 2 points on every side, as wide
-// as the progress is of the maximum. The fill is a solid colour or a fixed
+// A rounded white track, edged by a grey hairline, with a fill inset by 2
+// points on every side, as wide as the progress is of the maximum, and cut to
+// its own rounded corners. The fill is a solid colour or a fixed
 // two-colour gradient from cyan-blue to violet. A new progress slides the fill
 // to its width; a new size puts it there at once.
 class ProgressBar : public kit::View {

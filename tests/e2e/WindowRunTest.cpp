@@ -308,6 +308,30 @@ TEST_F(WindowRun, QuittingDuringTheDownloadKeepsWhatArrivedAndTheNextRunResumes)
     EXPECT_FALSE(fs::exists(run->workingDirectory() / ".resumeData"));
 }
 
+TEST_F(WindowRun, ClosingTheWindowIsAQuitRequestThatAsksDuringTheDownload) {
+    // Four seconds of download: still under way when the answer comes.
+    serve(atRate(1024 * 1024), withPayload(4 * 1024 * 1024));
+    auto window = launch();
+    // Tab puts the focus on "Install", ringed; Return still installs.
+    ASSERT_TRUE(input->pressKey(window, "Tab"));
+    std::this_thread::sleep_for(300ms);
+    screenshot("focus-ring");
+    clickInstall(window);
+    ASSERT_TRUE(run->waitForLog("[1 times] https://localhost:18443/")) << run->log();
+    std::this_thread::sleep_for(800ms);
+
+    // No dock could bring a hidden window back here: closing it asks to quit,
+    // and the window stays to ask.
+    ASSERT_TRUE(input->pressKey(window, "ctrl+w"));
+    std::this_thread::sleep_for(700ms);
+    screenshot("close-confirmation");
+    ASSERT_TRUE(run->isRunning()) << "quit without asking\n" << run->log();
+    EXPECT_TRUE(input->waitForWindow(windowTitle, 1s)) << "the window was hidden";
+    ASSERT_TRUE(input->pressKey(window, "Escape"));
+    ASSERT_EQ(run->finish(15s), 0) << run->output() << run->log();
+    EXPECT_TRUE(fs::exists(run->workingDirectory() / ".resumeData")) << run->log();
+}
+
 TEST_F(WindowRun, DownloadsThatKeepFailingEndInTheErrorDialog) {
     TestDistribution::Options failing;
     failing.answerStatus = 500;

@@ -2,6 +2,7 @@
 #include "app/InstallerWindow.h"
 #include "app/MainMenu.h"
 #include "components/MenuLocalization.h"
+#include "kit/Termination.h"
 #include "support/StringTables.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -107,20 +109,29 @@ TEST(AppDelegateQuit, ALaterAnswerWaitsForItsReply) {
     EXPECT_EQ(delegate.questions, 2);
 }
 
-TEST(AppDelegateQuit, TerminateNowEndsTheLoopOnce) {
+TEST(AppDelegateQuit, TerminateNowTakesTheWindowsAwayAndEndsTheLoopOnce) {
     AnsweringDelegate delegate;
     delegate.answer = AppDelegate::TerminateReply::terminateNow;
+    InstallerWindow window;
+    delegate.setWindow(&window);
+    window.show();
+    QWidget dialog;
+    dialog.show();
     const int status = runLoop({[&] {
         delegate.terminate();
     }});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(delegate.questions, 1);
+    // Gone before the closing events are sent, not frozen on screen meanwhile.
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
 }
 
-TEST(AppDelegateWindow, ClosingHidesTheWindowAndReopenBringsTheSameOneBack) {
+TEST(AppDelegateWindow, WhereTheDesktopKeepsItClosingHidesTheWindowAndReopenBringsItBack) {
     QApplication::setQuitOnLastWindowClosed(false); // as the installer runs
     AnsweringDelegate delegate;
     InstallerWindow window;
+    window.setClosing(InstallerWindow::Closing::hides);
     QMenuBar* menu = buildMainMenu(window, delegate);
     delegate.setWindow(&window);
     window.show();
@@ -165,6 +176,56 @@ TEST(AppDelegateWindow, ClosingHidesTheWindowAndReopenBringsTheSameOneBack) {
     EXPECT_EQ(delegate.questions, 0);
 }
 
+TEST(AppDelegateWindow, ElsewhereClosingTheWindowIsAQuitRequestAndHideMinimises) {
+    QApplication::setQuitOnLastWindowClosed(false); // as the installer runs
+    AnsweringDelegate delegate;
+    kit::setTerminationHandler([&delegate] { delegate.terminate(); });
+    InstallerWindow window;
+    ASSERT_EQ(window.closing(), InstallerWindow::Closing::quits) << "this desktop's way";
+    QMenuBar* menu = buildMainMenu(window, delegate);
+    delegate.setWindow(&window);
+    window.show();
+
+    // Refused: the window stays where it is, and nothing is left unreachable.
+    const struct {
+        const char* how;
+        std::function<void()> close;
+    } closings[] = {
+        {"close button",
+         [&] {
+             window.close();
+         }},
+        {"Close item",
+         [&] {
+             findItem(*menu, "Close")->trigger();
+         }},
+    };
+    for (const auto& [how, close] : closings) {
+        const int before = delegate.questions;
+        EXPECT_EQ(runLoop({close}), stillRunning) << how;
+        EXPECT_EQ(delegate.questions, before + 1) << how;
+        EXPECT_TRUE(window.isVisible()) << how;
+    }
+
+    bool minimised = false;
+    EXPECT_EQ(runLoop({[&] { findItem(*menu, "Hide Tavo Installer")->trigger(); },
+                       [&] { minimised = window.isVisible() && window.isMinimized(); },
+                       [&] {
+                           delegate.openWindow();
+                       }}),
+              stillRunning);
+    EXPECT_TRUE(minimised);
+    EXPECT_FALSE(window.isMinimized());
+
+    // Granted: the application ends.
+    delegate.answer = AppDelegate::TerminateReply::terminateNow;
+    EXPECT_EQ(runLoop({[&] {
+                  window.close();
+              }}),
+              0);
+    kit::setTerminationHandler({});
+}
+
 TEST(AppDelegateWindow, ReopenWithoutAWindowDoesNothing) {
     AnsweringDelegate delegate;
     EXPECT_FALSE(delegate.applicationShouldOpenUntitledFile());
@@ -194,6 +255,35 @@ TEST(MainMenu, EditItemsWorkOnTheFocusedTextField) {
     findItem(*menu, "Select All")->trigger();
     findItem(*menu, "Delete")->trigger();
     EXPECT_EQ(field->text(), "");
+}
+
+TEST(MainMenu, AboutShowsOneBoxHoweverOftenItIsChosen) {
+    AnsweringDelegate delegate;
+    InstallerWindow window;
+    QMenuBar* menu = buildMainMenu(window, delegate);
+    delegate.setWindow(&window);
+    window.show();
+    const auto aboutBoxes = [] {
+        int count = 0;
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            count += qobject_cast<QMessageBox*>(shown) != nullptr && shown->isVisible() ? 1 : 0;
+        }
+        return count;
+    };
+    QAction* about = findItem(*menu, "About Tavo Installer");
+    ASSERT_NE(about, nullptr);
+    for (int click = 0; click < 3; ++click) {
+        about->trigger();
+    }
+    EXPECT_EQ(aboutBoxes(), 1);
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            box->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    about->trigger();
+    EXPECT_EQ(aboutBoxes(), 1) << "a new box once the last one is closed";
 }
 
 TEST(MenuLocalization, TranslatesEveryTitleOfATreeOnce) {

@@ -348,7 +348,7 @@ TEST_F(ComponentGalleryTest, ProgressBarAtNothingHalfAndFull) {
     const Case cases[] = {
         {0, {{10, Qt::white}, {120, Qt::white}, {230, Qt::white}}},
         {50, {{10, cyan}, {20, cyan}, {125, Qt::white}, {230, Qt::white}}},
-        {100, {{10, cyan}, {40, cyan}, {120, QColor(72, 159, 255)}, {237, violet}}},
+        {100, {{10, cyan}, {40, cyan}, {120, QColor(72, 159, 255)}, {236, violet}}},
     };
     for (const Case& c : cases) {
         const std::string name = "progressbar-" + std::to_string(static_cast<int>(c.progress));
@@ -364,6 +364,44 @@ TEST_F(ComponentGalleryTest, ProgressBarAtNothingHalfAndFull) {
             EXPECT_TRUE(near(at(image, QPointF(x, 8)), color, 4)) << "at x = " << x;
         }
         EXPECT_TRUE(near(at(image, QPointF(120, 1)), Qt::white)) << "the track's edge";
+        delete bar;
+    }
+}
+
+TEST_F(ComponentGalleryTest, TheProgressFillIsRoundAtEveryWidthAndTheTrackHasAnEdge) {
+    // The fill of the 240 × 16 bar is 236 × 12 when full, with corners of 6;
+    // at 1 % it is narrower than its corners.
+    for (const double progress : {1.0, 6.0, 50.0, 100.0}) {
+        const std::string name =
+            "progressbar-corners-" + std::to_string(static_cast<int>(progress));
+        SCOPED_TRACE(name);
+        auto* bar = new ProgressBar(&host, &link);
+        bar->setCornerRadius(8);
+        bar->setGradient(true);
+        show(*bar, QSize(240, 16));
+        bar->setMaxValue(100);
+        bar->setProgress(progress);
+        const QImage image = picture(name);
+        const double right = 2 + 236 * progress / 100;
+        const double middle = (2 + right) / 2;
+        const QColor fill = at(image, QPointF(middle, 8));
+        EXPECT_FALSE(near(fill, Qt::white, 40)) << "the fill shows";
+        if (right - 2 < 12) {
+            EXPECT_LT(at(image, QPointF(2, 2)).hsvSaturation(), fill.hsvSaturation() / 2)
+                << "a narrow fill is round too";
+            delete bar;
+            continue;
+        }
+        for (const QPointF corner : {QPointF(2.2, 2.2), QPointF(2.2, 13.6),
+                                     QPointF(right - 0.4, 2.2), QPointF(right - 0.4, 13.6)}) {
+            // White track or grey edge, never the coloured fill.
+            EXPECT_LT(at(image, corner).hsvSaturation(), 40)
+                << "the fill's corner " << corner.x() << "," << corner.y();
+        }
+        // The track's edge stands out from a light window behind it.
+        const QColor edge = at(image, QPointF(120, 0));
+        EXPECT_LT(edge.lightness(), backdrop.lightness() - 15) << "top edge";
+        EXPECT_LT(at(image, QPointF(0, 8)).lightness(), backdrop.lightness() - 15) << "left edge";
         delete bar;
     }
 }

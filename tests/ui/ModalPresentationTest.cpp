@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 using components::Fade;
@@ -112,6 +113,42 @@ TEST_F(ModalPresentationTest, PresentsCentredOverTheWindowOnce) {
     EXPECT_EQ(dialog.geometry(), QRect(150, 150, 200, 100));
 }
 
+TEST_F(ModalPresentationTest, AWindowPutAwayComesBackWithItsDialog) {
+    const struct {
+        const char* how;
+        std::function<void(QWidget&)> putAway;
+    } cases[] = {
+        {"hidden",
+         [](QWidget& shown) {
+             shown.hide();
+         }},
+        {"minimised",
+         [](QWidget& shown) {
+             shown.showMinimized();
+         }},
+        {"minimised, then hidden",
+         [](QWidget& shown) {
+             shown.showMinimized();
+             shown.hide();
+         }},
+    };
+    for (const auto& [how, putAway] : cases) {
+        putAway(window);
+        drainMainQueue();
+        ASSERT_TRUE(!window.isVisible() || window.isMinimized()) << how;
+
+        ModalPresentation::presentAsModalDialogIn(dialog, &window, false);
+        EXPECT_TRUE(window.isVisible()) << how;
+        EXPECT_FALSE(window.isMinimized()) << how;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << how;
+        ASSERT_NE(maskOfDialog(), nullptr) << how;
+        EXPECT_TRUE(dialog.isVisibleTo(&window)) << how;
+
+        ModalPresentation::dismissModalDialog(dialog);
+        finishFades();
+    }
+}
+
 TEST_F(ModalPresentationTest, NothingUnderTheMaskHearsTheMouseTheWheelOrTheKeys) {
     field.setFocus();
     ModalPresentation::presentAsModalDialogIn(dialog, &window, false);
@@ -142,7 +179,9 @@ TEST_F(ModalPresentationTest, NothingUnderTheMaskHearsTheMouseTheWheelOrTheKeys)
 
     ModalPresentation::dismissModalDialog(dialog);
     finishFades();
-    EXPECT_EQ(masksInWindow(), 0);
+    // The faded mask goes once the event loop is back, which a busy machine
+    // may take a while to reach.
+    EXPECT_TRUE(runMainQueueUntil([this] { return masksInWindow() == 0; }));
     clickThroughWindow(button.geometry().center());
     EXPECT_EQ(clicks, 1) << "the window's controls work again";
 }

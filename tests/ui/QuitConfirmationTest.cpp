@@ -170,6 +170,33 @@ TEST_F(QuitConfirmationTest, DuringADownloadTheUserIsAskedAndCanGoOn) {
     EXPECT_EQ(delegate.dialog(), dialog);
 }
 
+TEST_F(QuitConfirmationTest, AQuestionForAWindowPutAwayBringsTheWindowBack) {
+    startDownloading();
+    const struct {
+        const char* how;
+        std::function<void()> putAway;
+    } cases[] = {
+        {"hidden",
+         [this] {
+             window.hide();
+         }},
+        {"minimised",
+         [this] {
+             window.showMinimized();
+         }},
+    };
+    for (const auto& [how, putAway] : cases) {
+        putAway();
+        // A signal, as the session sends it, with nobody looking.
+        delegate.terminate();
+        ASSERT_TRUE(runMainQueueUntil([this] { return dialogShown(); })) << how;
+        EXPECT_TRUE(window.isVisible()) << how;
+        EXPECT_FALSE(window.isMinimized()) << how;
+        click("Continue Installing");
+        ASSERT_TRUE(runMainQueueUntil([this] { return !delegate.dialog()->isVisible(); })) << how;
+    }
+}
+
 TEST_F(QuitConfirmationTest, ExitDuringADownloadKeepsWhatArrivedAndQuits) {
     startDownloading();
     downloads->tasks.back()->resumeDataOnCancel = kit::ResumeData{'h', 'a', 'l', 'f'};

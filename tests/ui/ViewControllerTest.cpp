@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/InstallerWindow.h"
 #include "app/PolicyLabel.h"
+#include "components/Appearance.h"
 #include "components/AssetImage.h"
 #include "components/Button.h"
 #include "components/Dialog.h"
@@ -21,6 +22,7 @@
 #include "support/LogCapture.h"
 #include "support/MainQueue.h"
 #include "support/ManualClock.h"
+#include "support/Palette.h"
 #include "support/TestFolders.h"
 
 #include <QApplication>
@@ -228,6 +230,24 @@ protected:
     }
     void click(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton); }
 
+    // A key typed as the keyboard types it: to the focused widget, else to
+    // the window.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : &window, key, modifiers);
+        testing_support::drainMainQueue();
+    }
+    // Where the focus is after each of some presses of Tab (or Shift-Tab).
+    std::vector<QWidget*> tabbing(int presses, bool backwards = false) {
+        std::vector<QWidget*> order;
+        for (int press = 0; press < presses; ++press) {
+            type(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                 backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            order.push_back(QApplication::focusWidget());
+        }
+        return order;
+    }
+
     void clickInstall() {
         click(controller->button());
         ASSERT_TRUE(waitFor(InstallerState::Kind::downloading));
@@ -300,16 +320,23 @@ TEST_F(ViewControllerTest, InitialLayoutPlacesEveryViewByItsConstraints) {
     EXPECT_FALSE(c.hasSucceededLabel());
     EXPECT_EQ(appDelegate.window(), &window);
 
-    // Centred on the screen's available area, each time it is shown.
+    // Centred on the screen's available area when it first appears; shown
+    // again, it stays where the user put it.
     const QRect available = window.screen()->availableGeometry();
     EXPECT_NEAR(window.frameGeometry().center().x(), available.center().x(), 1);
     EXPECT_NEAR(window.frameGeometry().center().y(), available.center().y(), 1);
-    window.hide();
-    window.move(available.topLeft());
+    const QPoint moved = available.topLeft() + QPoint(30, 20);
+    window.move(moved);
     window.setWindowTitle("moved");
+    window.hide();
     window.show();
-    EXPECT_NEAR(window.frameGeometry().center().x(), available.center().x(), 1);
+    EXPECT_EQ(window.pos(), moved) << "hidden and shown again";
     EXPECT_EQ(window.windowTitle(), "Tavo Installer");
+    window.showMinimized();
+    testing_support::drainMainQueue();
+    window.showNormal();
+    testing_support::drainMainQueue();
+    EXPECT_EQ(window.pos(), moved) << "restored from minimised";
     saveGallery(window, "ready");
 }
 
@@ -477,6 +504,99 @@ TEST_F(ViewControllerTest, TheHelpLinkOfTheErrorDialogOpensTheHelpPageAndKeepsTh
     EXPECT_EQ(appDelegate.quitRequests, 1);
 }
 
+TEST_F(ViewControllerTest, TheKeyboardReachesTheButtonAndBothLinksAndShowsWhereItIs) {
+    OpenedLinks opened;
+    ViewController& c = *controller;
+    QLabel& links = c.policyLabel().label();
+    const QPoint ringSpot(2, c.button().height() / 2);
+    EXPECT_FALSE(c.button().hasFocus()) << "no ring before the keyboard is used";
+    const QColor unfocused = c.button().grab().toImage().pixelColor(ringSpot);
+
+    EXPECT_EQ(tabbing(1), std::vector<QWidget*>{&c.button()});
+    const QColor focused = c.button().grab().toImage().pixelColor(ringSpot);
+    EXPECT_NE(focused, unfocused) << "a ring on the focused button";
+    saveGallery(window, "focus_button");
+
+    const QColor accent = components::colorOf(support::themeAccent());
+    const auto accentPixels = [&] {
+        const QImage image = links.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                const int distance = std::abs(pixel.red() - accent.red()) +
+                                     std::abs(pixel.green() - accent.green()) +
+                                     std::abs(pixel.blue() - accent.blue());
+                count += distance < 40 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    // The links, one after the other, each marked and opened by Return or Space.
+    const int unmarked = accentPixels();
+    EXPECT_EQ(tabbing(1), std::vector<QWidget*>{&links});
+    EXPECT_EQ(links.selectedText(), "License Agreement");
+    saveGallery(window, "focus_link");
+    EXPECT_GT(accentPixels() - unmarked, 20) << "the focused link is outlined in the accent colour";
+    type(Qt::Key_Return);
+    EXPECT_EQ(tabbing(1), std::vector<QWidget*>{&links});
+    EXPECT_EQ(links.selectedText(), "Privacy Policy");
+    type(Qt::Key_Space);
+    ASSERT_EQ(opened.urls.size(), 2U);
+    EXPECT_EQ(queryOf(opened.urls[0])["lp"], "tc");
+    EXPECT_EQ(queryOf(opened.urls[1])["lp"], "pp");
+    EXPECT_EQ(downloads->tasks.size(), 0U) << "Return opened the link, not the installation";
+
+    // Round again, and back.
+    EXPECT_EQ(tabbing(1), std::vector<QWidget*>{&c.button()});
+    EXPECT_EQ(tabbing(1, true), std::vector<QWidget*>{&links});
+    EXPECT_EQ(links.selectedText(), "Privacy Policy");
+}
+
+TEST_F(ViewControllerTest, TabGoesRoundTheControlsOfADialogOnly) {
+    OpenedLinks opened;
+    ViewController& c = *controller;
+    c.button().setFocus(Qt::TabFocusReason);
+    c.showChannelIdentifier();
+    Dialog* identifier = shownDialog();
+    ASSERT_NE(identifier, nullptr);
+    settle();
+    auto* field = qobject_cast<components::MiddleAlignedTextField*>(identifier->accessoryView());
+    const std::vector<QWidget*> round = {field->editor(), &buttonOf(*identifier, "OK"),
+                                         &buttonOf(*identifier, "Log"),
+                                         &buttonOf(*identifier, "Cancel")};
+    std::vector<QWidget*> twice = round;
+    twice.insert(twice.end(), round.begin(), round.end());
+    EXPECT_EQ(tabbing(8), twice);
+    std::vector<QWidget*> back(round.rbegin() + 1, round.rend());
+    back.push_back(round.back());
+    EXPECT_EQ(tabbing(4, true), back);
+    // Space presses the focused button; Escape and Return stay the dialog's.
+    ASSERT_EQ(QApplication::focusWidget(), &buttonOf(*identifier, "Cancel"));
+    type(Qt::Key_Space);
+    settle();
+    EXPECT_EQ(shownDialog(), nullptr);
+
+    // The help link of the error dialog: reached by Tab, opened by Return or
+    // Space, which leave the default button (Retry) alone.
+    steps->moveOutcomes = {MoveOutcome::Kind::failed};
+    clickInstall();
+    finishDownload();
+    ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
+    settle();
+    Dialog& error = *shownDialog();
+    auto* link = error.accessoryView()->findChild<components::Button*>();
+    EXPECT_EQ(tabbing(3),
+              (std::vector<QWidget*>{link, &buttonOf(error, "Retry"), &buttonOf(error, "Exit")}));
+    EXPECT_EQ(tabbing(1), std::vector<QWidget*>{link});
+    saveGallery(window, "focus_dialog_link");
+    type(Qt::Key_Return);
+    type(Qt::Key_Space);
+    EXPECT_EQ(opened.urls.size(), 2U);
+    EXPECT_EQ(downloads->tasks.size(), 1U) << "no retry";
+    EXPECT_EQ(shownDialog(), &error);
+}
+
 TEST_F(ViewControllerTest, PendingWarnsAndContinueMovesAgain) {
     steps->moveOutcomes = {MoveOutcome::Kind::pending, MoveOutcome::Kind::installed};
     steps->launchSucceeds = true;
@@ -589,12 +709,33 @@ TEST_F(ViewControllerTest, AFailedLaunchShowsTheFinishedLayoutAndGetStartedCount
 
     // A second failure reveals the application and still quits after 5.
     click(c.button());
+    const auto started = Clock::now();
     EXPECT_EQ(events.back(),
               (TrackedEvent{Event::start, {{"type", "manual"}, {"result", "fail"}}}));
     EXPECT_EQ(steps->launched.size(), 2U);
-    EXPECT_EQ(c.progressLabel().text(), "Tavo is installed successfully and the Tavo installer "
-                                        "will exit automatically after 5 seconds.");
-    const auto started = Clock::now();
+    const auto eventsAfterPress = events.size();
+    // Pressed once only: neither a click nor Return launches again or starts
+    // the countdown over.
+    EXPECT_FALSE(c.button().isEnabled());
+    settle(testSecond + std::chrono::milliseconds(50));
+    click(c.button());
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(steps->launched.size(), 2U);
+    EXPECT_EQ(events.size(), eventsAfterPress);
+    // The countdown is told where it can be read: in the success line, whole.
+    EXPECT_EQ(c.succeededLabel().text(), "Tavo is installed successfully and the Tavo installer "
+                                         "will exit automatically after 4 seconds.");
+    EXPECT_FALSE(c.succeededLabel().isHidden());
+    EXPECT_EQ(c.succeededLabel().alphaValue(), 1.0);
+    const QRect line = frameOf(c.succeededLabel(), c);
+    EXPECT_TRUE(c.rect().contains(line));
+    EXPECT_LE(line.width(), 380);
+    EXPECT_GE(line.height() + 1,
+              kit::boundingRect(c.succeededLabel().text(), c.succeededLabel().font(),
+                                Qt::TextWordWrap, QSizeF(line.width(), 0))
+                  .height());
+    EXPECT_FALSE(line.intersects(frameOf(c.buttonView(), c)));
+    saveGallery(window, "get_started_counting_down");
     ASSERT_TRUE(runMainQueueUntil([&] { return appDelegate.quitRequests > 0; }));
     EXPECT_GE(Clock::now() - started, testSecond * 5 - std::chrono::milliseconds(50));
 }
@@ -746,16 +887,51 @@ TEST_F(ViewControllerTest, TheIdentifierDialogValidatesWritesAndUpdatesTheLinks)
     click(buttonOf(*reopened, "Cancel"));
     settle();
 
-    EXPECT_EQ(enter("91000abcde")->titleLabel().text(), "Invalid Identifier");
-    click(buttonOf(*shownDialog(), "OK"));
-    click(buttonOf(*shownDialog(), "Cancel"));
-    settle();
+    // Ten characters that read as a number are not ten digits.
+    for (const QString& wrong :
+         {QStringLiteral("91000abcde"), QStringLiteral("+912345678"), QStringLiteral(" 912345678"),
+          QStringLiteral("912345678 "), QStringLiteral("-912345678")}) {
+        Dialog* refused = enter(wrong);
+        ASSERT_NE(refused, nullptr) << wrong.toStdString();
+        EXPECT_EQ(refused->titleLabel().text(), "Invalid Identifier") << wrong.toStdString();
+        EXPECT_EQ(attributeOf(bundle), stored) << wrong.toStdString();
+        click(buttonOf(*shownDialog(), "OK"));
+        click(buttonOf(*shownDialog(), "Cancel"));
+        settle();
+    }
 
     EXPECT_EQ(enter("9100012345"), nullptr);
     EXPECT_EQ(support::channelIdentifierOfBundle(bundle), "9100012345");
     for (const QUrl& link : linksIn(controller->policyLabel().text())) {
         EXPECT_EQ(queryOf(link)["subPid"], "9100012345");
     }
+}
+
+TEST_F(ViewControllerTest, TheIdentifierFieldsCursorIsTheAccentColour) {
+    controller->showChannelIdentifier();
+    Dialog* dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    auto* field = qobject_cast<components::MiddleAlignedTextField*>(dialog->accessoryView());
+    QLineEdit& editor = *field->editor();
+    editor.setFocus(Qt::TabFocusReason);
+    editor.deselect();
+    editor.setCursorPosition(0);
+    testing_support::drainMainQueue();
+    const QColor accent = components::colorOf(support::themeAccent());
+    const QColor text = components::colorOf(support::themeGray53);
+    int accentPixels = 0;
+    int textPixels = 0;
+    const QImage image = editor.grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            accentPixels += pixel == accent ? 1 : 0;
+            textPixels += pixel == text ? 1 : 0;
+        }
+    }
+    EXPECT_GE(accentPixels, 10) << "a cursor line in the accent colour";
+    EXPECT_GT(textPixels, accentPixels) << "the digits keep their own colour";
 }
 
 TEST_F(ViewControllerTest, AFailedWriteShowsTheSystemsMessageAndLogs) {
