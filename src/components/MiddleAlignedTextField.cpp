@@ -1,5 +1,7 @@
 #include "components/MiddleAlignedTextField.h"
 
+#include "components/TextFieldAccessibility.h"
+
 #include "kit/ui/TextBounds.h"
 #include "kit/ui/TextLayer.h"
 
@@ -8,6 +10,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace components {
 
@@ -38,6 +41,7 @@ MiddleAlignedTextField::MiddleAlignedTextField(QWidget* parent)
 
 MiddleAlignedTextField::MiddleAlignedTextField(Form form, QWidget* parent)
     : kit::View(parent), textLayer_(std::make_shared<kit::TextLayer>()) {
+    TextFieldAccessibility::install();
     textLayer_->setDelegate(&textLayerDelegate_);
     layer().addSublayer(textLayer_);
     applyFont();
@@ -73,8 +77,9 @@ void MiddleAlignedTextField::setText(const QString& text) {
     if (text == text_) {
         return;
     }
-    text_ = text;
+    const QString before = std::exchange(text_, text);
     textDidChange();
+    TextFieldAccessibility::textDidChange(*this, before);
 }
 
 void MiddleAlignedTextField::setTextColor(const QColor& color) {
