@@ -3,8 +3,10 @@
 // line), frame after frame into an image, and the same picture drawn with
 // plain QPainter calls in the same run. Then shows the tree in a View and
 // counts the timer wake-ups and the CPU time of the process while an
-// animation runs and once nothing moves, when both should be nothing. The
-// last frames of each kind are left in the working folder as PNGs.
+// animation runs (the view repaints only the status line then), while it runs
+// in a hidden window and once nothing moves, when both should be nothing in
+// the last two. The last frames of each kind are left in the working folder
+// as PNGs.
 //
 //     bench_LayerPaint [frames]      (300 by default, at each pixel ratio)
 #include "kit/ui/BasicAnimation.h"
@@ -386,6 +388,9 @@ int main(int argc, char** argv) {
     measure(0.3, link);
     tree.startShimmer();
     report("shimmer running", measure(2.0, link));
+    view.hide();
+    report("shimmer, window hidden", measure(2.0, link));
+    view.show();
     tree.shimmer->removeAll();
     measure(0.3, link); // the last frame, showing the shimmer gone
     report("nothing moving", measure(2.0, link));

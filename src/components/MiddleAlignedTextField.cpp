@@ -3,6 +3,8 @@
 #include "components/CaretLineEdit.h"
 #include "support/Palette.h"
 
+#include "components/TextFieldAccessibility.h"
+
 #include "kit/ui/TextBounds.h"
 #include "kit/ui/TextLayer.h"
 
@@ -11,6 +13,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace components {
 
@@ -41,6 +44,7 @@ MiddleAlignedTextField::MiddleAlignedTextField(QWidget* parent)
 
 MiddleAlignedTextField::MiddleAlignedTextField(Form form, QWidget* parent)
     : kit::View(parent), textLayer_(std::make_shared<kit::TextLayer>()) {
+    TextFieldAccessibility::install();
     textLayer_->setDelegate(&textLayerDelegate_);
     layer().addSublayer(textLayer_);
     applyFont();
@@ -76,8 +80,9 @@ void MiddleAlignedTextField::setText(const QString& text) {
     if (text == text_) {
         return;
     }
-    text_ = text;
+    const QString before = std::exchange(text_, text);
     textDidChange();
+    TextFieldAccessibility::textDidChange(*this, before);
 }
 
 void MiddleAlignedTextField::setTextColor(const QColor& color) {

@@ -1,6 +1,7 @@
 #include "components/ProgressBar.h"
 
 #include "components/Appearance.h"
+#include "components/ProgressBarAccessibility.h"
 #include "kit/ui/GradientLayer.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/Transaction.h"
@@ -20,6 +21,7 @@ constexpr double inset = 2.0;
 } // namespace
 
 ProgressBar::ProgressBar(QWidget* parent, kit::DisplayLink* link) : View(parent, link) {
+    ProgressBarAccessibility::install();
     const support::Rgb accent = support::themeAccent();
     color_ = QColor(accent.red, accent.green, accent.blue);
     layer().setBackgroundColor(Qt::white);
@@ -70,10 +72,23 @@ double ProgressBar::fillRadius() const {
     return std::max(0.0, cornerRadius_ - inset);
 }
 
+double ProgressBar::shownMaximum() const {
+    return maxValue_ > 0.0 && std::isfinite(maxValue_) ? maxValue_ : 0.0;
+}
+
+double ProgressBar::shownProgress() const {
+    // Not a number is no progress either.
+    return progress_ > 0.0 ? std::min(shownMaximum(), progress_) : 0.0;
+}
+
 void ProgressBar::setProgress(double progress) {
+    const double shownBefore = shownProgress();
     progress_ = progress;
     // Outside any transaction: the fill has no delegate, so it slides.
     updateProgressLayer();
+    if (shownProgress() != shownBefore) {
+        ProgressBarAccessibility::progressDidChange(*this);
+    }
 }
 
 void ProgressBar::setCornerRadius(double radius) {
@@ -117,12 +132,8 @@ void ProgressBar::updateProgressLayer() {
         return;
     }
     const QRectF bounds(QPointF(0.0, 0.0), QSizeF(size()));
-    double value = std::isnan(progress_) ? 0.0 : std::min(maxValue_, progress_);
-    if (!(value > 0.0)) {
-        value = 0.0;
-    }
     // Without a positive maximum there is no proportion to show.
-    const double fraction = maxValue_ > 0.0 && std::isfinite(maxValue_) ? value / maxValue_ : 0.0;
+    const double fraction = shownMaximum() > 0.0 ? shownProgress() / shownMaximum() : 0.0;
     const double width = std::max(0.0, bounds.width() - 2.0 * inset) * fraction;
     const double height = std::max(0.0, bounds.height() - 2.0 * inset);
     progressLayer_->setFrame(QRectF(bounds.x() + inset, bounds.y() + inset, width, height));

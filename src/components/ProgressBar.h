@@ -32,6 +32,10 @@ public:
     // Values above the maximum show a full bar, values below 0 an empty one.
     double progress() const { return progress_; }
     void setProgress(double progress);
+    // What the bar shows of the two: the maximum when it is a positive
+    // number, 0 otherwise; and the progress within 0 and that.
+    double shownMaximum() const;
+    double shownProgress() const;
 
     // The solid fill's colour.
     QColor color() const { return color_; }

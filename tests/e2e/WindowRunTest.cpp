@@ -7,15 +7,18 @@
 #include "e2e/support/DesktopInput.h"
 #include "e2e/support/InstallerAppRun.h"
 #include "e2e/support/RunProgram.h"
+#include "e2e/support/SessionBus.h"
 #include "e2e/support/SessionUser.h"
 #include "e2e/support/TestDistribution.h"
 #include "e2e/support/VirtualDisplay.h"
 #include "support/TestFolders.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
@@ -436,4 +439,86 @@ TEST_F(WindowRun, AFailedLaunchShowsTheFinishedLayoutAndGetStartedTriesAgain) {
     EXPECT_EQ(loggedEvents(run->log()), expected) << run->log();
     EXPECT_TRUE(verifies(installedApp()));
     EXPECT_FALSE(fs::exists(run->launchMarker()));
+}
+
+// A screen reader's user, through the real accessibility bus: the texts of the
+// window are read, "Install" is pressed through its action, the progress bar's
+// value is read rising and announced, and the status line's changes are
+// announced up to the countdown (see e2e/support/accessible_install.py).
+TEST_F(WindowRun, AScreenReaderReadsTheWindowPressesInstallAndHearsTheProgress) {
+    if (const auto missing = e2e::SessionBus::missingPart()) {
+        GTEST_SKIP() << *missing;
+    }
+    if (e2e::runProgram("/usr/bin/python3", {"-c", "import pyatspi"}).exitCode != 0) {
+        GTEST_SKIP() << "python3 cannot import pyatspi (package python3-pyatspi)";
+    }
+    // A few seconds of download: the value is read several times on its way.
+    serve(atRate(4 * 1024 * 1024), withPayload(12 * 1024 * 1024));
+    auto bus = e2e::SessionBus::start(run->environment());
+    ASSERT_TRUE(bus) << bus.error();
+    run->setVariable("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString((*bus)->address()));
+    // Qt otherwise waits for the desktop to say that a screen reader runs.
+    run->setVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    (void)launch();
+
+    // Where the session's user may read it.
+    const fs::path driver = run->home() / "accessible_install.py";
+    fs::copy_file(TAVO_ACCESSIBLE_INSTALL_SCRIPT, driver);
+    const auto reader =
+        run->startBeside("/usr/bin/python3", {driver.string(), "Tavo Installer", "60"});
+    ASSERT_TRUE(reader->waitForFinished(90000)) << "the screen reader's side did not end";
+    const std::string said = reader->readAllStandardOutput().toStdString();
+    const auto report = nlohmann::json::parse(said, nullptr, false);
+    ASSERT_FALSE(report.is_discarded())
+        << said << reader->readAllStandardError().toStdString() << run->log();
+    ASSERT_FALSE(report.contains("problem")) << report.dump(1) << run->log();
+
+    // Every label is read as the text it shows; those drawn by layers give
+    // their text too (a rich-text label gives only its name).
+    const auto& tree = report["tree"];
+    const auto has = [&](const std::string& role, const std::string& name) {
+        return std::ranges::any_of(tree, [&](const nlohmann::json& node) {
+            return node["role"] == role && node["name"] == name;
+        });
+    };
+    EXPECT_TRUE(has("push button", "Install")) << tree.dump(1);
+    EXPECT_TRUE(has("label", "Tavo Installer")) << tree.dump(1);
+    EXPECT_TRUE(has("label", "Empower Your PDFs with the Ultimate AI PDF Editor.")) << tree.dump(1);
+    for (const auto& node : tree) {
+        if (node["role"] == "label") {
+            EXPECT_FALSE(node["name"].get<std::string>().empty()) << node.dump();
+            EXPECT_TRUE(node["text"].is_null() || node["text"] == node["name"]) << node.dump();
+        }
+    }
+    EXPECT_TRUE(report["pressed"].get<bool>());
+
+    // The value rises to its maximum, as read and as announced.
+    const auto polled = report["polled"].get<std::vector<double>>();
+    EXPECT_GE(polled.size(), 3u) << report["polled"].dump();
+    EXPECT_TRUE(std::ranges::is_sorted(polled)) << report["polled"].dump();
+    EXPECT_FALSE(polled.empty() || polled.back() != 100.0) << report["polled"].dump();
+    const auto announced = report["valueEvents"].get<std::vector<double>>();
+    EXPECT_GE(announced.size(), 2u) << report["valueEvents"].dump();
+    EXPECT_TRUE(std::ranges::is_sorted(announced)) << report["valueEvents"].dump();
+
+    // The status line is read and announced: the percentage, then the
+    // countdown.
+    const auto heard = [&](const std::string& part) {
+        return std::ranges::any_of(report["textEvents"], [&](const nlohmann::json& event) {
+            return event[0] == "status bar" &&
+                   event[1].get<std::string>().find(part) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(heard("Downloading")) << report["textEvents"].dump(1);
+    EXPECT_TRUE(heard("%")) << report["textEvents"].dump(1);
+    EXPECT_TRUE(heard("seconds")) << report["textEvents"].dump(1);
+    const auto& read = report["statusTexts"];
+    EXPECT_TRUE(std::ranges::any_of(read, [](const nlohmann::json& text) {
+        return text.get<std::string>().find('%') != std::string::npos;
+    })) << read.dump(1);
+
+    // The countdown ends the program by itself.
+    EXPECT_EQ(run->finish(20s), 0) << run->output() << run->log();
+    EXPECT_EQ(readFile(run->launchMarker()),
+              (installedApp() / "Contents/MacOS/Tavo").string() + "\n");
 }

@@ -36,10 +36,12 @@ bool DisplayLink::contains(const DisplayLinkClient* client) const {
 }
 
 void DisplayLink::add(DisplayLinkClient* client) {
-    if (client == nullptr || contains(client)) {
+    if (client == nullptr) {
         return;
     }
-    clients_.push_back(client);
+    if (!contains(client)) {
+        clients_.push_back(client);
+    }
     if (!timer_.isActive()) {
         timer_.start();
     }
@@ -62,7 +64,8 @@ void DisplayLink::tick() {
             remove(client);
         }
     }
-    if (clients_.empty()) {
+    if (std::ranges::all_of(clients_,
+                            [](const DisplayLinkClient* client) { return client->isUnseen(); })) {
         timer_.stop();
     }
 }

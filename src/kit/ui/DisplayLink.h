@@ -10,8 +10,9 @@ namespace kit {
 class DisplayLinkClient;
 
 // The frame clock of the views: a timer that fires about sixty times a second
-// while some client wants frames and is stopped otherwise, so that a window
-// where nothing moves wakes nobody up. Main thread only.
+// while some client that can be seen wants frames and is stopped otherwise,
+// so that a window where nothing moves, or that nobody sees, wakes nobody up.
+// Main thread only.
 class DisplayLink : public QObject {
     Q_OBJECT
 
@@ -24,7 +25,7 @@ public:
     static DisplayLink& shared();
 
     // The client gets frames from the next one on until it declines one or is
-    // removed. Adding a client twice changes nothing.
+    // removed. Adding a client again starts the timer if it stopped.
     void add(DisplayLinkClient* client);
     void remove(DisplayLinkClient* client);
 

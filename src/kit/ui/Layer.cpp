@@ -8,12 +8,22 @@
 #include "kit/ui/Transaction.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kit {
 
+namespace {
+
+std::uint64_t nextVersion() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+} // namespace
+
 Layer::Layer() : Layer(LayerKind::Plain) {}
 
-Layer::Layer(LayerKind kind) : kind_(kind) {}
+Layer::Layer(LayerKind kind) : kind_(kind), version_(nextVersion()) {}
 
 Layer::~Layer() {
     for (const auto& sublayer : sublayers_) {
@@ -243,6 +253,7 @@ void Layer::change(LayerProperty property, const AnimatableValue& value) {
 void Layer::treeDidChange() {
     Layer* root = this;
     for (;;) {
+        root->version_ = nextVersion();
         Layer* next = root->superlayer_ != nullptr ? root->superlayer_ : root->maskedLayer_;
         if (next == nullptr) {
             break;
@@ -405,9 +416,29 @@ bool Layer::advance(double time) {
     return running;
 }
 
+bool Layer::animatesItself() const {
+    return std::ranges::any_of(animations_,
+                               [](const RunningAnimation& running) { return !running.stopped; });
+}
+
+double Layer::nextEndTime() const {
+    double first = std::numeric_limits<double>::infinity();
+    for (const RunningAnimation& running : animations_) {
+        if (!running.stopped) {
+            first = std::min(first, running.beginTime + running.animation.activeDuration());
+        }
+    }
+    for (const auto& sublayer : sublayers_) {
+        first = std::min(first, sublayer->nextEndTime());
+    }
+    if (mask_) {
+        first = std::min(first, mask_->nextEndTime());
+    }
+    return first;
+}
+
 bool Layer::hasRunningAnimations() const {
-    const bool own = std::ranges::any_of(
-        animations_, [](const RunningAnimation& running) { return !running.stopped; });
+    const bool own = animatesItself();
     return own ||
            std::ranges::any_of(sublayers_,
                                [](const auto& layer) { return layer->hasRunningAnimations(); }) ||

@@ -5,6 +5,7 @@
 #include "kit/ui/LayerProperty.h"
 #include "kit/ui/LayerState.h"
 
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <string>
@@ -103,6 +104,11 @@ public:
     void setDelegate(LayerDelegate* delegate) { delegate_ = delegate; }
     // Told of every change in the tree under this layer (see LayerHost).
     void setHost(LayerHost* host) { host_ = host; }
+    // A number that changes with every change to the layer's model or to the
+    // trees under it (sublayers and mask). No two layers ever had the same
+    // one, so a picture drawn of a layer stays good while it is unchanged.
+    // Animations show other values without changing it.
+    std::uint64_t version() const { return version_; }
 
     // Properties by key path ("opacity", "backgroundColor", "colors"...).
     std::optional<AnimatableValue> value(std::string_view keyPath) const;
@@ -136,6 +142,12 @@ public:
     // has still to end, that is whether the tree still needs frames.
     bool advance(double time);
     bool hasRunningAnimations() const;
+    // Whether animations of the layer itself (not of its sublayers or its
+    // mask) have still to end.
+    bool animatesItself() const;
+    // When the first animation in the tree that has still to end will end;
+    // infinity when none will.
+    double nextEndTime() const;
 
 protected:
     explicit Layer(LayerKind kind);
@@ -181,6 +193,7 @@ private:
     LayerDelegate* delegate_ = nullptr;
     LayerHost* host_ = nullptr;
     std::vector<RunningAnimation> animations_;
+    std::uint64_t version_;
 };
 
 } // namespace kit

@@ -310,6 +310,36 @@ void LayerRenderer::render(QPainter& painter, const Layer& root, double time,
     painter.restore();
 }
 
+QRectF LayerRenderer::animatedArea(const Layer& root, double time) const {
+    LayerState storage;
+    const LayerState& state = root.presentation(time, storage);
+    // As render() places the painter: the root's frame at its origin.
+    const QPointF origin = state.frame().topLeft();
+    return animatedArea(root, state,
+                        localTransform(state) * QTransform::fromTranslate(-origin.x(), -origin.y()),
+                        time);
+}
+
+QRectF LayerRenderer::animatedArea(const Layer& layer, const LayerState& state,
+                                   const QTransform& toPainter, double time) const {
+    if (layer.animatesItself() || (layer.mask() && layer.mask()->hasRunningAnimations())) {
+        QRectF reach = extent(layer, state, time);
+        if (hasShadow(state)) {
+            reach |= shadowArea(state, reach);
+        }
+        return toPainter.mapRect(reach);
+    }
+    QRectF area;
+    for (const auto& sublayer : layer.sublayers()) {
+        if (sublayer->hasRunningAnimations()) {
+            LayerState storage;
+            const LayerState& inner = sublayer->presentation(time, storage);
+            area |= animatedArea(*sublayer, inner, localTransform(inner) * toPainter, time);
+        }
+    }
+    return area;
+}
+
 void LayerRenderer::paint(QPainter& painter, const Layer& layer, double time,
                           bool ownOpacity) const {
     LayerState storage;
@@ -325,6 +355,18 @@ void LayerRenderer::paint(QPainter& painter, const Layer& layer, double time,
     if (state.hidden || !(state.opacity > 0.0) || state.transform.scaleX == 0.0 ||
         state.transform.scaleY == 0.0) {
         return;
+    }
+    if (painter.hasClipping()) {
+        // Outside the part to be painted (an animation's area), a layer and
+        // its sublayers cost nothing.
+        QRectF reach = extent(layer, state, time);
+        if (hasShadow(state)) {
+            reach |= shadowArea(state, reach);
+        }
+        const QTransform toDevice = localTransform(state) * deviceTransform(painter);
+        if (!toDevice.mapRect(reach).intersects(visiblePixels(painter))) {
+            return;
+        }
     }
     painter.save();
     painter.setTransform(localTransform(state), true);
@@ -363,7 +405,7 @@ void LayerRenderer::paintBody(QPainter& painter, const Layer& layer, const Layer
         painter.setClipRect(state.bounds, Qt::IntersectClip);
     }
     if (!state.contents.isNull()) {
-        painter.drawImage(state.bounds, state.contents);
+        paintContents(painter, state);
     }
     switch (layer.kind()) {
     case LayerKind::Plain:
@@ -411,13 +453,8 @@ void LayerRenderer::paintIsolated(QPainter& painter, const Layer& layer, const L
     }
     const QTransform toArea = device * QTransform::fromTranslate(-area.x(), -area.y());
 
-    QImage picture = transparentImage(area.size());
-    {
-        QPainter inside(&picture);
-        inside.setRenderHints(hints);
-        inside.setTransform(toArea);
-        paintBody(inside, layer, state, time);
-    }
+    // A kept picture is shared: the painter below draws on a copy of it.
+    QImage picture = bodyPicture(layer, state, time, toArea, area.size());
     QPainter finishing(&picture);
     if (shadow) {
         finishing.setCompositionMode(QPainter::CompositionMode_DestinationOver);
@@ -446,6 +483,75 @@ void LayerRenderer::paintIsolated(QPainter& painter, const Layer& layer, const L
     }
     finishing.end();
     drawPixels(painter, area.topLeft(), picture, std::min(state.opacity, 1.0));
+}
+
+void LayerRenderer::paintContents(QPainter& painter, const LayerState& state) const {
+    const QTransform device = deviceTransform(painter);
+    const QRectF target = device.mapRect(state.bounds);
+    const QPointF corner = target.topLeft();
+    const QSize size = target.size().toSize();
+    // On whole pixels and neither turned nor flipped, an image of the
+    // device's size is copied as it is.
+    const bool onPixels = device.type() <= QTransform::TxScale && device.m11() > 0.0 &&
+                          device.m22() > 0.0 && corner == corner.toPoint() &&
+                          QSizeF(size) == target.size() && !size.isEmpty();
+    if (!onPixels || size == state.contents.size()) {
+        painter.drawImage(state.bounds, state.contents);
+        return;
+    }
+    const qint64 source = state.contents.cacheKey();
+    auto scaled = std::ranges::find_if(scaledContents_, [&](const ScaledImage& kept) {
+        return kept.source == source && kept.image.size() == size;
+    });
+    if (scaled == scaledContents_.end()) {
+        // Two at most: the picture at the pixel ratios of two screens.
+        if (scaledContents_.size() == 2) {
+            scaledContents_.erase(scaledContents_.begin());
+        }
+        QImage image = state.contents.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Its pixels are the device's.
+        image.setDevicePixelRatio(1.0);
+        scaled = scaledContents_.insert(scaledContents_.end(), {source, std::move(image)});
+    }
+    drawPixels(painter, corner.toPoint(), scaled->image, 1.0);
+}
+
+QImage LayerRenderer::bodyPicture(const Layer& layer, const LayerState& state, double time,
+                                  const QTransform& toPicture, QSize size) const {
+    const auto draw = [&] {
+        QImage picture = transparentImage(size);
+        {
+            QPainter inside(&picture);
+            inside.setRenderHints(hints);
+            inside.setTransform(toPicture);
+            paintBody(inside, layer, state, time);
+        }
+        return picture;
+    };
+    const bool onlyMaskMoves =
+        layer.mask() && layer.mask()->hasRunningAnimations() && !layer.animatesItself() &&
+        std::ranges::none_of(layer.sublayers(),
+                             [](const auto& sublayer) { return sublayer->hasRunningAnimations(); });
+    if (!onlyMaskMoves) {
+        return draw();
+    }
+    const auto kept = std::ranges::find(kept_, &layer, &KeptPicture::layer);
+    if (kept != kept_.end() && kept->version == layer.version() && kept->transform == toPicture &&
+        kept->picture.size() == size) {
+        return kept->picture;
+    }
+    QImage picture = draw();
+    if (kept != kept_.end()) {
+        *kept = {&layer, layer.version(), toPicture, picture};
+        return picture;
+    }
+    // A few shimmering lines at most; the oldest goes first.
+    constexpr std::size_t mostKept = 4;
+    if (kept_.size() == mostKept) {
+        kept_.erase(kept_.begin());
+    }
+    kept_.push_back({&layer, layer.version(), toPicture, picture});
+    return picture;
 }
 
 void LayerRenderer::paintPathShadow(QPainter& painter, const LayerState& state) const {

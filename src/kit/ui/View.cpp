@@ -7,6 +7,7 @@
 #include "kit/ui/ViewAnimator.h"
 
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,30 @@
 namespace kit {
 
 namespace {
+
+// The longest sleep of an unseen view: endless animations never end, and an
+// hourly look costs nothing.
+constexpr double longestSleep = 3600.0;
+
+// Tells its owner when the window shows or its state changes (minimised or
+// not); it goes with the window.
+class WindowWatcher final : public QObject {
+public:
+    WindowWatcher(QWidget& window, std::function<void()> changed)
+        : QObject(&window), changed_(std::move(changed)) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Show) {
+            changed_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
 
 QRect pixelAligned(const QRectF& frame) {
     return {static_cast<int>(std::lround(frame.x())), static_cast<int>(std::lround(frame.y())),
@@ -28,10 +53,13 @@ View::View(QWidget* parent, DisplayLink* link)
       link_(link != nullptr ? *link : DisplayLink::shared()) {
     layer_->setDelegate(this);
     layer_->setHost(this);
+    sleep_.setSingleShot(true);
+    connect(&sleep_, &QTimer::timeout, this, &View::sleepEnded);
     adoptGeometry();
 }
 
 View::~View() {
+    delete windowWatcher_;
     link_.remove(this);
     layer_->setHost(nullptr);
     layer_->setDelegate(nullptr);
@@ -96,7 +124,7 @@ void View::updateLayer() {
     }
 }
 
-void View::paintEvent(QPaintEvent*) {
+void View::paintEvent(QPaintEvent* event) {
     // Layer changes while painting are painted now; they need no new paint.
     painting_ = true;
     if (movedByOthers()) {
@@ -107,9 +135,18 @@ void View::paintEvent(QPaintEvent*) {
         updateLayer();
     }
     QPainter painter(this);
+    // Often only an animation's area: the renderer skips what lies outside.
+    painter.setClipRegion(event->region());
     renderer_.render(painter, *layer_, AnimationClock::current().now(),
                      LayerRenderer::RootOpacity::LeftToHost);
     painting_ = false;
+}
+
+void View::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (isAsleep() && isSeen()) {
+        wake();
+    }
 }
 
 // A widget shown for the first time gets the move and resize events of its
@@ -191,13 +228,78 @@ bool View::displayLinkFrame(double time) {
         adoptGeometry();
     }
     const bool followsFrame = frameAnimates();
+    if (!isSeen()) {
+        // Animations that end by now end, and the widget goes where its layer
+        // is, but nothing is painted.
+        const bool running = layer_->advance(time);
+        if (followsFrame) {
+            followLayer(time);
+        }
+        followAlpha(time);
+        animatedArea_ = QRectF();
+        if (running) {
+            sleepUntilNextEnd(time);
+        } else {
+            sleep_.stop();
+        }
+        return running;
+    }
+    const QRectF animated = renderer_.animatedArea(*layer_, time);
     const bool running = layer_->advance(time);
     if (followsFrame) {
         followLayer(time);
     }
     followAlpha(time);
-    update();
+    // What the animations show now, and where they were at the last frame;
+    // anti-aliased edges reach into the next pixel.
+    update((animated | animatedArea_).toAlignedRect().adjusted(-1, -1, 1, 1));
+    animatedArea_ = running ? animated : QRectF();
     return running;
+}
+
+bool View::isSeen() const {
+    return isVisible() && !window()->isMinimized();
+}
+
+bool View::isUnseen() const {
+    return !isSeen();
+}
+
+void View::sleepUntilNextEnd(double time) {
+    const double wait = std::clamp(layer_->nextEndTime() - time, 0.0, longestSleep);
+    sleep_.start(static_cast<int>(std::ceil(wait * 1000.0)));
+    if (!windowWatcher_) {
+        windowWatcher_ = new WindowWatcher(*window(), [this] {
+            if (isAsleep() && isSeen()) {
+                wake();
+            }
+        });
+    }
+}
+
+void View::wake() {
+    sleep_.stop();
+    stopWatchingWindow();
+    link_.add(this);
+}
+
+void View::stopWatchingWindow() {
+    if (windowWatcher_) {
+        // Perhaps from inside the watcher's own event filter: it goes later.
+        windowWatcher_->deleteLater();
+        windowWatcher_ = nullptr;
+    }
+}
+
+void View::sleepEnded() {
+    if (isSeen()) {
+        wake();
+        return;
+    }
+    if (!displayLinkFrame(AnimationClock::current().now())) {
+        stopWatchingWindow();
+        link_.remove(this);
+    }
 }
 
 } // namespace kit

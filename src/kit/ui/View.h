@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,7 +23,10 @@ class ViewAnimator;
 
 // A widget whose look is a layer tree: its backing layer, painted at the
 // widget's device pixel ratio whenever the tree changes, and every frame
-// while something in it animates.
+// while something in it animates: then only where the animations change it.
+// While the view is hidden or its window minimised the link's timer gives it
+// no frames; the animations go on in time, those that end still end on time,
+// and the frames come again once the view shows.
 //
 // The backing layer's frame is the widget's geometry in its parent, and its
 // opacity is the view's alpha, which fades the view and every widget inside
@@ -85,6 +89,7 @@ protected:
     virtual void updateLayer();
 
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -106,6 +111,16 @@ private:
     bool frameAnimates() const;
     // Fades the widget and its children to the alpha shown at the time.
     void followAlpha(double time);
+    // Whether anybody can see the view: shown, in a window not minimised.
+    bool isSeen() const;
+    bool isUnseen() const override;
+    // Unseen, the view takes no frames from the link's timer: it wakes when
+    // the next animation ends, to end it, and takes frames again once seen.
+    void sleepUntilNextEnd(double time);
+    void wake();
+    void sleepEnded();
+    void stopWatchingWindow();
+    bool isAsleep() const { return sleep_.isActive(); }
 
     std::shared_ptr<Layer> layer_;
     DisplayLink& link_;
@@ -114,6 +129,11 @@ private:
     std::optional<QColor> borderColor_;
     std::function<void()> updateLayerHandler_;
     QRect placed_;
+    // What the animations changed at the last frame, to be painted again.
+    QRectF animatedArea_;
+    QTimer sleep_;
+    // Watches the window for leaving its minimised state while unseen.
+    QPointer<QObject> windowWatcher_;
     // Present only while the view is not fully opaque.
     QPointer<QGraphicsOpacityEffect> fade_;
     bool needsLayerUpdate_ = true;

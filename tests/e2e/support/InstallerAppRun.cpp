@@ -58,6 +58,7 @@ QProcessEnvironment InstallerAppRun::environment() const {
     environment.remove("DBUS_SESSION_BUS_ADDRESS");
     environment.remove("WAYLAND_DISPLAY");
     environment.remove("XAUTHORITY");
+    environment.insert(extra_);
     return environment;
 }
 

@@ -33,6 +33,12 @@ public:
     std::filesystem::path launchMarker() const;
     std::string log() const;
 
+    // Adds a variable to the environment of the program and of the programs
+    // started beside it, from their next start on.
+    void setVariable(const QString& name, const QString& value) { extra_.insert(name, value); }
+    // The environment the program starts in.
+    QProcessEnvironment environment() const;
+
     // Starts the program; false when it cannot be run.
     bool start();
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
@@ -53,11 +59,10 @@ public:
                                           const std::vector<std::string>& arguments) const;
 
 private:
-    QProcessEnvironment environment() const;
-
     std::filesystem::path executable_;
     std::filesystem::path home_;
     std::string display_;
+    QProcessEnvironment extra_;
     QProcess process_;
     std::string output_;
 };

@@ -1,0 +1,77 @@
+#include "components/ProgressBarAccessibility.h"
+
+#include "components/ProgressBar.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace components {
+
+namespace {
+
+QAccessibleInterface* accessibilityFor(const QString&, QObject* object) {
+    if (auto* bar = qobject_cast<ProgressBar*>(object)) {
+        return new ProgressBarAccessibility(bar);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ProgressBarAccessibility::ProgressBarAccessibility(ProgressBar* bar)
+    : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
+
+void ProgressBarAccessibility::install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibilityFor);
+        return true;
+    }();
+    (void)installed;
+}
+
+void ProgressBarAccessibility::progressDidChange(ProgressBar& bar) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleValueChangeEvent changed(&bar, bar.shownProgress());
+    QAccessible::updateAccessibility(&changed);
+}
+
+ProgressBar* ProgressBarAccessibility::bar() const {
+    return static_cast<ProgressBar*>(widget());
+}
+
+QString ProgressBarAccessibility::text(QAccessible::Text kind) const {
+    if (kind != QAccessible::Value) {
+        return QAccessibleWidget::text(kind);
+    }
+    const double maximum = bar()->shownMaximum();
+    const double fraction = maximum > 0.0 ? bar()->shownProgress() / maximum : 0.0;
+    const QLocale locale;
+    return locale.toString(static_cast<int>(std::trunc(fraction * 100.0))) + locale.percent();
+}
+
+void* ProgressBarAccessibility::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::ValueInterface) {
+        return static_cast<QAccessibleValueInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QVariant ProgressBarAccessibility::currentValue() const {
+    return bar()->shownProgress();
+}
+
+QVariant ProgressBarAccessibility::maximumValue() const {
+    return bar()->shownMaximum();
+}
+
+QVariant ProgressBarAccessibility::minimumValue() const {
+    return 0.0;
+}
+
+QVariant ProgressBarAccessibility::minimumStepSize() const {
+    return 0.0;
+}
+
+} // namespace components
