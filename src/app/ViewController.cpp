@@ -726,10 +726,11 @@ QString ViewController::policyText() const {
     qsizetype at = 0;
     for (const Link& link : links) {
         html += text.mid(at, link.start - at).toHtmlEscaped();
-        html +=
-            QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:underline;\">%3</a>")
-                .arg(QString::fromUtf8(link.url.toEncoded()).toHtmlEscaped(), linkColor.name(),
-                     text.mid(link.start, link.length).toHtmlEscaped());
+        // A name stays whole on one line when the sentence wraps.
+        html += QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:underline; "
+                               "white-space:nowrap;\">%3</a>")
+                    .arg(QString::fromUtf8(link.url.toEncoded()).toHtmlEscaped(), linkColor.name(),
+                         text.mid(link.start, link.length).toHtmlEscaped());
         at = link.start + link.length;
     }
     html += text.mid(at).toHtmlEscaped();
