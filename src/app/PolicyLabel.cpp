@@ -45,6 +45,7 @@ QString PolicyLabel::text() const {
 
 void PolicyLabel::setText(const QString& text) {
     label_->setText(text);
+    measuredSizes_.clear();
     updateGeometry();
     invalidateIntrinsicContentSize();
 }
@@ -56,6 +57,23 @@ void PolicyLabel::deselect() {
 }
 
 QSizeF PolicyLabel::textSize(double width) const {
+    if (measuredFont_ != label_->font()) {
+        measuredSizes_.clear();
+        measuredFont_ = label_->font();
+    }
+    for (const auto& [measuredWidth, size] : measuredSizes_) {
+        if (measuredWidth == width) {
+            return size;
+        }
+    }
+    constexpr std::size_t kept = 4;
+    if (measuredSizes_.size() == kept) {
+        measuredSizes_.erase(measuredSizes_.begin());
+    }
+    return measuredSizes_.emplace_back(width, measureText(width)).second;
+}
+
+QSizeF PolicyLabel::measureText(double width) const {
     QTextDocument document;
     layOut(document, *label_, width > 0 ? std::optional(width) : std::nullopt);
     const QSizeF size = document.size();
@@ -95,6 +113,7 @@ void PolicyLabel::resizeEvent(QResizeEvent* event) {
 void PolicyLabel::changeEvent(QEvent* event) {
     kit::View::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange) {
+        measuredSizes_.clear();
         invalidateIntrinsicContentSize();
     }
 }

@@ -2,7 +2,11 @@
 
 #include "kit/ui/View.h"
 
+#include <QFont>
+#include <QSizeF>
 #include <QString>
+#include <utility>
+#include <vector>
 
 class QLabel;
 
@@ -42,5 +46,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QSizeF measureText(double width) const;
+
     QLabel* label_;
+    // textSize() by width, for the text and font they were measured in: one
+    // layout pass asks for the same sizes several times, and each answer
+    // parses and lays out the rich text.
+    mutable std::vector<std::pair<double, QSizeF>> measuredSizes_;
+    mutable QFont measuredFont_;
 };

@@ -140,8 +140,14 @@ QString textFault(const QWidget& widget) {
                                                        : QString();
     }
     if (const auto* policy = qobject_cast<const PolicyLabel*>(&widget)) {
-        const QSizeF needed = policy->textSize(policy->width());
-        return exceeds(needed, policy->size()) ? sizes(needed, policy->size()) : QString();
+        // As the label itself lays the text out at its width.
+        const auto* document = policy->label().findChild<QTextDocument*>();
+        if (document == nullptr) {
+            return QStringLiteral("no text laid out");
+        }
+        const QSizeF needed(document->idealWidth(), document->size().height());
+        const QSizeF room = policy->label().contentsRect().size();
+        return exceeds(needed, room) ? sizes(needed, room) : QString();
     }
     return {};
 }
@@ -337,6 +343,7 @@ TEST_F(LanguageLayoutTest, DownloadingInstallingAndFinishedFit) {
     downloads->last().progress(1.0);
     settle();
     expectFits(window, "downloading");
+    savePicture("downloading");
 
     downloads->last().succeed("archive");
     ASSERT_TRUE(waitFor(InstallerState::Kind::installing));
