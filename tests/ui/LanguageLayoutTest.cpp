@@ -40,7 +40,7 @@
 // the installer picks it (the build runs this program once per shipped
 // language): every phase of the window and every dialog is laid out, and each
 // text must fit its frame, each view lie inside the window. Pictures of the
-// ready window and of the error dialog go to gallery/, one per language.
+// phases and of every dialog go to gallery/, language_<language>_<phase>.png.
 
 using components::Button;
 using components::Dialog;
@@ -415,9 +415,7 @@ TEST_P(LanguageDialogTest, TheDialogFitsTheWindowAndEveryTextItsFrame) {
     Dialog& dialog = *shownDialog();
     EXPECT_LE(dialog.height(), controller->height());
     expectFits(window, GetParam().c_str());
-    if (GetParam() == "error") {
-        savePicture("error");
-    }
+    savePicture(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, LanguageDialogTest,
