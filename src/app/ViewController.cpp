@@ -567,8 +567,11 @@ void ViewController::showInstallError() {
                                                        lineItem.height() == devicePixel()});
     accessory->resize(link->sizeHint());
 
+    // A translation of the link longer than the dialog is wide widens the
+    // dialog rather than being cut.
+    const double width = std::max(380.0, accessory->width() + 2 * Dialog::inset);
     auto dialog =
-        std::make_unique<Dialog>(localized("Install Error"), std::nullopt, accessory, 380);
+        std::make_unique<Dialog>(localized("Install Error"), std::nullopt, accessory, width);
     dialog->addLabel(localized("An error occurred during installation. Please try reinstalling "
                                "to fix this problem."),
                      systemFont(12), colorOf(support::themeGray53), kit::TextAlignment::Center);

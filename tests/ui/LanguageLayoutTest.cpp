@@ -153,7 +153,7 @@ QString textFault(const QWidget& widget) {
 }
 
 // Every text shown in the window that needs more room than its frame gives,
-// and every view shown that reaches out of the window.
+// and every view shown that reaches out of the window or out of its parent.
 QStringList layoutFaults(const QWidget& window) {
     QStringList faults;
     const QRect inside = window.rect();
@@ -169,6 +169,19 @@ QStringList layoutFaults(const QWidget& window) {
                           .arg(placed.y())
                           .arg(placed.width())
                           .arg(placed.height());
+        }
+        // A widget shows only inside its parent: the rest is cut away.
+        if (const QWidget* parent = widget->parentWidget();
+            parent != nullptr && parent != &window &&
+            !parent->rect().contains(QRect(widget->pos(), widget->size()))) {
+            faults << QString("%1 leaves %2: %3,%4 %5x%6 in %7x%8")
+                          .arg(describe(*widget), describe(*parent))
+                          .arg(widget->x())
+                          .arg(widget->y())
+                          .arg(widget->width())
+                          .arg(widget->height())
+                          .arg(parent->width())
+                          .arg(parent->height());
         }
         if (const QString fault = textFault(*widget); !fault.isEmpty()) {
             faults << QString("%1 is cut: %2").arg(describe(*widget), fault);
