@@ -597,8 +597,11 @@ void ViewController::showInstallError(std::optional<std::uint64_t> diskSpaceNeed
                                                        lineItem.height() == devicePixel()});
     accessory->resize(link->sizeHint());
 
+    // A translation of the link longer than the dialog is wide widens the
+    // dialog rather than being cut.
+    const double width = std::max(380.0, accessory->width() + 2 * Dialog::inset);
     auto dialog =
-        std::make_unique<Dialog>(localized("Install Error"), std::nullopt, accessory, 380);
+        std::make_unique<Dialog>(localized("Install Error"), std::nullopt, accessory, width);
     dialog->addLabel(diskSpaceNeeded ? diskFullText(*diskSpaceNeeded)
                                      : localized("An error occurred during installation. Please "
                                                  "try reinstalling to fix this problem."),
@@ -765,10 +768,11 @@ QString ViewController::policyText() const {
     qsizetype at = 0;
     for (const Link& link : links) {
         html += text.mid(at, link.start - at).toHtmlEscaped();
-        html +=
-            QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:underline;\">%3</a>")
-                .arg(QString::fromUtf8(link.url.toEncoded()).toHtmlEscaped(), linkColor.name(),
-                     text.mid(link.start, link.length).toHtmlEscaped());
+        // A name stays whole on one line when the sentence wraps.
+        html += QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:underline; "
+                               "white-space:nowrap;\">%3</a>")
+                    .arg(QString::fromUtf8(link.url.toEncoded()).toHtmlEscaped(), linkColor.name(),
+                         text.mid(link.start, link.length).toHtmlEscaped());
         at = link.start + link.length;
     }
     html += text.mid(at).toHtmlEscaped();

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "InstallerWindow.h"
+#include "InterfaceDirection.h"
 #include "MainMenu.h"
 #include "SingleInstance.h"
 #include "ViewController.h"
@@ -63,6 +64,7 @@ int main(int argc, char* argv[]) {
         Log::warning("Later launches cannot reach this one:", role.error().message);
     }
     Log::info("Interface language:", support::StringTables::main().language());
+    applyInterfaceDirection();
     fontConfiguration.wait();
     InstallerWindow window;
     ViewController::Dependencies content;

@@ -5,6 +5,7 @@
 #include "components/AssetImage.h"
 #include "components/Button.h"
 #include "components/ImageView.h"
+#include "components/MaskView.h"
 #include "components/MaskWindow.h"
 #include "components/MiddleAlignedTextField.h"
 #include "components/ModalPresentation.h"
@@ -156,9 +157,7 @@ Dialog::Dialog(const QString& title, std::optional<QPixmap> image, QWidget* acce
     edges_->setAttribute(Qt::WA_TransparentForMouseEvents);
     edges_->lower();
     edges_->installEventFilter(this);
-    constrain(*edges_,
-              {edges().left() == layout_.root().left(), edges().top() == layout_.root().top(),
-               (edges().width() == 0) | priority(1), (edges().height() == 0) | priority(1)});
+    constrainEdges();
 
     addImageView(std::move(image));
     addTitleLabel(title, width);
@@ -172,6 +171,18 @@ Dialog::Dialog(const QString& title, std::optional<QPixmap> image, QWidget* acce
 
 Dialog::~Dialog() = default;
 
+void Dialog::constrainEdges() {
+    kit::ConstraintSet set{
+        edges().left() == layout_.root().left(), edges().top() == layout_.root().top(),
+        (edges().width() == 0) | priority(1), (edges().height() == 0) | priority(1)};
+    if (heightLimit_) {
+        // Below required: content that cannot fit however small the logo gets
+        // still shows whole.
+        set.add((edges().height() <= *heightLimit_) | priority(999));
+    }
+    constrain(*edges_, std::move(set));
+}
+
 void Dialog::addImageView(std::optional<QPixmap> image) {
     imageView_ = new ImageView(this);
     imageView_->setCanMoveWindow(true);
@@ -181,11 +192,17 @@ void Dialog::addImageView(std::optional<QPixmap> image) {
         imageView_->setPixmap(*logo);
         imageView_->setGraphicsEffect(shadow(6, QPointF(0, 4)));
     }
+    // The logo is what gives way, square, when the card must be lower than
+    // its content asks for (see limitHeight()).
+    imageView_->setScaledContents(true);
     kit::LayoutItem& item = layout_.item(*imageView_);
     (void)layout_.setContentHuggingPriority(*imageView_, LayoutAxis::Horizontal, 750);
+    for (const LayoutAxis axis : {LayoutAxis::Horizontal, LayoutAxis::Vertical}) {
+        (void)layout_.setCompressionResistancePriority(*imageView_, axis, 250);
+    }
     constrain(*imageView_, {item.top() == edges().top() + imageInset,
                             item.bottom() <= edges().bottom() - imageInset,
-                            item.centerX() == edges().centerX()});
+                            item.centerX() == edges().centerX(), item.width() == item.height()});
 }
 
 void Dialog::addTitleLabel(const QString& title, double width) {
@@ -283,6 +300,18 @@ void Dialog::layoutButtons() {
                           : labels_.empty() ? layout_.item(*titleLabel_).bottom()
                                             : layout_.item(*labels_.back()).bottom();
     const DialogButton* pending = nullptr;
+    // The first button of a pair stands where reading starts: on the left, or
+    // on the right in a right-to-left interface.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const auto half = [this](kit::ConstraintSet& set, kit::LayoutItem& item, bool onTheLeft) {
+        if (onTheLeft) {
+            set.add(item.left() >= edges().left() + inset);
+            set.add(item.right() == edges().centerX() - buttonSpacing / 2);
+        } else {
+            set.add(item.left() == edges().centerX() + buttonSpacing / 2);
+            set.add(item.right() <= edges().right() - inset);
+        }
+    };
     for (const DialogButton& entry : buttons_) {
         kit::LayoutItem& item = layout_.item(*entry.button);
         const double offset = &entry == &buttons_.front() ? 20 : entry.topOffset;
@@ -295,16 +324,14 @@ void Dialog::layoutButtons() {
         } else if (pending == nullptr) {
             set.add((item.width() >= halfButtonWidth) | priority(750));
             set.add(item.top() == anchor + offset);
-            set.add(item.left() >= edges().left() + inset);
-            set.add(item.right() == edges().centerX() - buttonSpacing / 2);
+            half(set, item, !rightToLeft);
             pending = &entry;
         } else {
             kit::LayoutItem& partner = layout_.item(*pending->button);
             set.add((item.width() >= halfButtonWidth) | priority(750));
             set.add(item.centerY() == partner.centerY());
             set.add(item.width() == partner.width());
-            set.add(item.left() == edges().centerX() + buttonSpacing / 2);
-            set.add(item.right() <= edges().right() - inset);
+            half(set, item, rightToLeft);
             pending = nullptr;
         }
         if (&entry == &buttons_.back()) {
@@ -355,9 +382,19 @@ QSize Dialog::sizeHint() const {
     return edges_->size();
 }
 
+bool Dialog::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        watchContainer();
+    }
+    return kit::View::event(event);
+}
+
 bool Dialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edges_ && event->type() == QEvent::Resize) {
         fitContent();
+    }
+    if (watched == container_ && event->type() == QEvent::Resize) {
+        limitHeight();
     }
     return kit::View::eventFilter(watched, event);
 }
@@ -367,6 +404,31 @@ void Dialog::fitContent() {
         resize(edges_->size());
         updateGeometry();
     }
+}
+
+void Dialog::watchContainer() {
+    if (container_) {
+        container_->removeEventFilter(this);
+    }
+    // A window of its own takes the dialog's size; a mask in a window has the
+    // window's.
+    container_ = qobject_cast<MaskView*>(parentWidget());
+    if (container_) {
+        container_->installEventFilter(this);
+    }
+    limitHeight();
+}
+
+void Dialog::limitHeight() {
+    const std::optional<double> limit = container_ && container_->height() > 0
+                                            ? std::optional<double>(container_->height())
+                                            : std::nullopt;
+    if (limit == heightLimit_) {
+        return;
+    }
+    heightLimit_ = limit;
+    constrainEdges();
+    layoutSubtreeIfNeeded();
 }
 
 } // namespace components

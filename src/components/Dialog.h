@@ -82,6 +82,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -93,7 +94,12 @@ private:
     void constrain(QWidget& widget, kit::ConstraintSet set);
     // The edges of the card: the dialog's own, as far as its content goes.
     kit::LayoutItem& edges() { return layout_.item(*edges_); }
+    void constrainEdges();
     void fitContent();
+    // Shown in a window, the card is never taller than the window's content:
+    // a long text makes the logo smaller rather than the card leave the window.
+    void watchContainer();
+    void limitHeight();
 
     kit::WidgetLayout layout_;
     QWidget* edges_;
@@ -104,6 +110,9 @@ private:
     std::vector<DialogButton> buttons_;
     std::vector<std::function<void()>> handlers_;
     std::function<void()> closeHandler_;
+    // The mask that shows the dialog in a window, and the height it leaves.
+    QPointer<QWidget> container_;
+    std::optional<double> heightLimit_;
 };
 
 } // namespace components

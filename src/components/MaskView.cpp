@@ -66,9 +66,11 @@ void MaskView::setHighlightedRects(QList<QRectF> rects) {
 }
 
 void MaskView::host(QWidget& view) {
-    const QSize minimum = view.size();
     std::erase_if(hosted_, [&](const Hosted& hosted) { return hosted.view == &view; });
     view.setParent(this);
+    // Taken once the view is inside: a view that fits itself to the mask (a
+    // dialog no taller than the window) has done so by now.
+    const QSize minimum = view.size();
     hosted_.push_back({&view, minimum});
     view.show();
     placeHosted();

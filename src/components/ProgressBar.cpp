@@ -53,8 +53,11 @@ const std::shared_ptr<kit::GradientLayer>& ProgressBar::gradientLayer() {
         transaction.setDisableActions(true);
         gradientLayer_->setColors({QColor(43, 179, 255), QColor(121, 126, 254)});
         gradientLayer_->setLocations({0.2, 1.0});
-        gradientLayer_->setStartPoint({0.0, 0.5});
-        gradientLayer_->setEndPoint({1.0, 0.5});
+        // From where the bar fills: the left, or the right in a right-to-left
+        // interface.
+        const double start = layoutDirection() == Qt::RightToLeft ? 1.0 : 0.0;
+        gradientLayer_->setStartPoint({start, 0.5});
+        gradientLayer_->setEndPoint({1.0 - start, 0.5});
     }
     return gradientLayer_;
 }
@@ -136,7 +139,9 @@ void ProgressBar::updateProgressLayer() {
     const double fraction = shownMaximum() > 0.0 ? shownProgress() / shownMaximum() : 0.0;
     const double width = std::max(0.0, bounds.width() - 2.0 * inset) * fraction;
     const double height = std::max(0.0, bounds.height() - 2.0 * inset);
-    progressLayer_->setFrame(QRectF(bounds.x() + inset, bounds.y() + inset, width, height));
+    const double x =
+        layoutDirection() == Qt::RightToLeft ? bounds.right() - inset - width : bounds.x() + inset;
+    progressLayer_->setFrame(QRectF(x, bounds.y() + inset, width, height));
 }
 
 void ProgressBar::resizeEvent(QResizeEvent* event) {

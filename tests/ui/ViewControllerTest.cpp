@@ -579,7 +579,7 @@ TEST_F(ViewControllerTest, TabGoesRoundTheControlsOfADialogOnly) {
 
     // The help link of the error dialog: reached by Tab, opened by Return or
     // Space, which leave the default button (Retry) alone.
-    steps->moveOutcomes = {MoveOutcome::Kind::failed};
+    steps->moveOutcomes = {FakeSteps::moveFails};
     clickInstall();
     finishDownload();
     ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
