@@ -248,6 +248,7 @@ protected:
         controller = new ViewController({.installer = installer.get(),
                                          .bundle = bundle,
                                          .second = testSecond,
+                                         .scheduler = {},
                                          .track = [](auto, const auto&) {},
                                          .appDelegate = &appDelegate,
                                          .background = {}});
@@ -395,6 +396,12 @@ protected:
             steps->unarchiveSucceeds = false;
             clickInstall();
             downloads->last().succeed("archive");
+        } else if (name == "disk_full") {
+            clickInstall();
+            kit::DownloadOutcome full;
+            full.error = kit::DownloadError{kit::DownloadError::diskFullCode,
+                                            "No space left on device", 1'234'567'890};
+            downloads->last().completion(full);
         } else if (name == "warning") {
             steps->moveOutcomes = {MoveOutcome::Kind::pending};
             clickInstall();
@@ -432,7 +439,7 @@ TEST_P(LanguageDialogTest, TheDialogFitsTheWindowAndEveryTextItsFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, LanguageDialogTest,
-                         testing::Values("error", "warning", "channel_identifier",
+                         testing::Values("error", "disk_full", "warning", "channel_identifier",
                                          "invalid_identifier", "quit_confirmation"),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;
