@@ -689,6 +689,13 @@ void ViewController::updateCountdown(double seconds) {
     succeededLabel().setWraps(true);
     succeededLabel().setAlignment(kit::TextAlignment::Center);
     succeededLabel().setText(text);
+    // A wrapping line takes the width it may have; its height follows its lines.
+    kit::LayoutItem& super = layout_.root();
+    kit::LayoutItem& succeeded = layout_.item(succeededLabel());
+    constrain(succeededLabel(), {succeeded.top() == layout_.item(sloganLabel()).bottom() + 28,
+                                 succeeded.bottom() == layout_.item(buttonView()).top() - 14,
+                                 succeeded.centerX() == super.centerX(), succeeded.height() >= 29,
+                                 succeeded.width() == 380});
 }
 
 void ViewController::terminate() {

@@ -336,7 +336,7 @@ TEST_F(TavoInstallTest, aDiskTooFullToUnpackKeepsTheArchiveForTheNextRun) {
 
     const auto full = run.run(arguments(applications, {"--no-launch"}));
 
-    EXPECT_EQ(full.exitCode, 1) << full.transcript();
+    EXPECT_EQ(full.exitCode, 3) << full.transcript();
     EXPECT_NE(full.transcript().find("Not enough disk space"), std::string::npos)
         << full.transcript();
     EXPECT_EQ(published.server().requests().size(), 1u);

@@ -535,12 +535,13 @@ TEST_F(ViewControllerTest, TheKeyboardReachesTheButtonAndBothLinksAndShowsWhereI
     // The links, one after the other, each marked and opened by Return or Space.
     const int unmarked = accentPixels();
     EXPECT_EQ(tabbing(1), std::vector<QWidget*>{&links});
-    EXPECT_EQ(links.selectedText(), "License Agreement");
+    // A link name is kept on one line: its spaces do not break.
+    EXPECT_EQ(links.selectedText().replace(QChar::Nbsp, u' '), "License Agreement");
     saveGallery(window, "focus_link");
     EXPECT_GT(accentPixels() - unmarked, 20) << "the focused link is outlined in the accent colour";
     type(Qt::Key_Return);
     EXPECT_EQ(tabbing(1), std::vector<QWidget*>{&links});
-    EXPECT_EQ(links.selectedText(), "Privacy Policy");
+    EXPECT_EQ(links.selectedText().replace(QChar::Nbsp, u' '), "Privacy Policy");
     type(Qt::Key_Space);
     ASSERT_EQ(opened.urls.size(), 2U);
     EXPECT_EQ(queryOf(opened.urls[0])["lp"], "tc");
@@ -550,7 +551,7 @@ TEST_F(ViewControllerTest, TheKeyboardReachesTheButtonAndBothLinksAndShowsWhereI
     // Round again, and back.
     EXPECT_EQ(tabbing(1), std::vector<QWidget*>{&c.button()});
     EXPECT_EQ(tabbing(1, true), std::vector<QWidget*>{&links});
-    EXPECT_EQ(links.selectedText(), "Privacy Policy");
+    EXPECT_EQ(links.selectedText().replace(QChar::Nbsp, u' '), "Privacy Policy");
 }
 
 TEST_F(ViewControllerTest, TabGoesRoundTheControlsOfADialogOnly) {
