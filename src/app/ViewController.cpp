@@ -89,9 +89,16 @@ QString diskFullText(std::uint64_t bytesNeeded) {
         return localized("There is not enough disk space to install Tavo. Free up some space "
                          "and try again.");
     }
+    // The number and its unit stay on one line, in their own order also within
+    // a right-to-left sentence (a left-to-right isolate).
+    const QString size =
+        QChar(0x2066) +
+        QLocale::system()
+            .formattedDataSize(static_cast<qint64>(bytesNeeded), 1, QLocale::DataSizeSIFormat)
+            .replace(u' ', QChar::Nbsp) +
+        QChar(0x2069);
     return localized("There is not enough disk space to install Tavo. Free up %@ and try again.",
-                     {QLocale::system().formattedDataSize(static_cast<qint64>(bytesNeeded), 1,
-                                                          QLocale::DataSizeSIFormat)});
+                     {size});
 }
 
 // The failure as the log states it.
