@@ -12,9 +12,9 @@ std::unique_ptr<components::Dialog> makeQuitConfirmation(std::function<void()> e
         ->addLabel(support::localized("Tavo is still installing. Are you sure you want to exit?"),
                    components::systemFont(12), components::colorOf(support::themeGray53),
                    kit::TextAlignment::Center)
-        .addButton(support::localized("Continue Installing"), Dialog::ButtonStyle::primary, "\r",
-                   true, Dialog::buttonSpacing)
-        .addButton(support::localized("Exit"), Dialog::ButtonStyle::standard, "\x1b", true,
-                   Dialog::buttonSpacing, std::move(exit));
+        .addButton(support::localized("Continue Installing"), Dialog::ButtonStyle::primary,
+                   Dialog::returnKey, true, Dialog::buttonSpacing)
+        .addButton(support::localized("Exit"), Dialog::ButtonStyle::standard, Dialog::escapeKey,
+                   true, Dialog::buttonSpacing, std::move(exit));
     return dialog;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "ClickSeries.h"
+#include "ChannelIdentifierEditor.h"
 #include "Countdown.h"
+#include "DialogSlot.h"
+#include "UsageEvents.h"
+#include "WindowLayout.h"
 
 #include "analytics/DataTracker.h"
 #include "engine/AttemptPolicy.h"
@@ -28,7 +31,6 @@ class Installer;
 namespace components {
 class AssetImageDrawing;
 class Button;
-class Dialog;
 class ImageView;
 class MiddleAlignedTextField;
 class ProgressBar;
@@ -42,10 +44,12 @@ class View;
 // The content of the installer window: background, title, slogan, the main
 // button, the progress area that takes the button's place, the success line
 // and the small print. It runs the installation from the click on "Install"
-// to the end of the run: it shows every state the installer reports, retries
-// failed downloads, shows warnings and errors, launches the installed
-// application and quits after a countdown. A hidden triple click on the
-// slogan opens a dialog for the channel identifier.
+// to the end of the run: it shows every state the installer reports (the
+// attempt policy decides which failures are retried), shows warnings and
+// errors, launches the installed application and quits after a countdown.
+// The layouts are WindowLayout's, the texts put together from pieces
+// window_texts', the dialogs InstallDialogs' and the hidden channel
+// identifier dialog ChannelIdentifierEditor's.
 class ViewController : public QWidget, public engine::InstallerDelegate {
     Q_OBJECT
 
@@ -76,7 +80,8 @@ public:
     };
 
     // The size of the background picture, which the content takes.
-    static constexpr QSize contentSize{560, 400};
+    static constexpr QSize contentSize{static_cast<int>(WindowLayout::width),
+                                       static_cast<int>(WindowLayout::height)};
 
     // With the shared engine and the main bundle.
     ViewController();
@@ -93,11 +98,11 @@ public:
     // The small print as rich text: the consent sentence with its two names
     // linked to their pages.
     QString policyText() const;
-    void showChannelIdentifier();
+    void showChannelIdentifier() { channelEditor_.show(); }
 
     bool isInstalled() const { return isInstalled_; }
     int retryTimes() const { return attempts_ ? attempts_->retryTimes() : 0; }
-    bool canChangeChannelID() const { return canChangeChannelID_; }
+    bool canChangeChannelID() const { return channelEditor_.canOpen(); }
     bool isCountingDown() const { return countdown_.isActive(); }
 
     // The views, made on first use.
@@ -129,14 +134,12 @@ private:
     engine::Installer& installer();
     void viewDidLoad();
     void viewDidAppear();
-    void makeInitialLayout();
     // The bar and the status line below it, hidden under the button until the
     // installation starts; made when first asked for.
     void makeProgressArea();
-    void makeProgressLayout();
-    void makeInstallingLayout();
-    void makeFinishedLayout();
-    void constrain(QWidget& widget, kit::ConstraintSet set);
+    // The window's layouts on its views (the progress area's made with it).
+    WindowLayout windowLayout();
+    ProgressItems progressItems();
 
     void startInstallation();
     void showDownloading(const engine::InstallerState& state);
@@ -148,33 +151,22 @@ private:
     void showPendingWarning();
     void showFinishedLayout();
     void startCountdown(double seconds);
-    void updateCountdown(double seconds);
+    void updateCountdown(int seconds);
     // Asks the application to quit, as every quit request does.
     void terminate();
     // The dialogs' "Exit": keeps what has been downloaded, then quits.
-    void pauseAndTerminate();
+    std::function<void()> exitAction();
 
-    // The hidden gesture: a triple click on the slogan with Control, Alt and
-    // Meta held.
-    void recogniseChannelGesture(QMouseEvent& event);
-    void applyChannelIdentifier(const QString& text);
-    void showNotice(const QString& title, std::function<void()> handler);
-    std::string channelIdentifier() const;
     std::string helpURL(const std::string& lp) const;
-
-    // Presents a dialog made for this presentation in the window; it replaces
-    // (and ends) the one of the same slot before.
-    void present(std::unique_ptr<components::Dialog>& slot,
-                 std::unique_ptr<components::Dialog> dialog);
-    void track(Event event, const std::optional<EventParameters>& parameters = std::nullopt);
 
     // Set by tests; the shared engine otherwise.
     engine::Installer* injectedInstaller_;
     std::filesystem::path bundle_;
     std::chrono::milliseconds second_;
-    std::function<void(Event, const std::optional<EventParameters>&)> track_;
+    UsageEvents events_;
     QPointer<AppDelegate> appDelegate_;
     std::shared_ptr<components::AssetImageDrawing> backgroundDrawing_;
+    engine::AttemptPolicy::Scheduler scheduler_;
     // The window whose unused Return keys click the main button.
     QPointer<QWidget> keyWindow_;
 
@@ -183,7 +175,6 @@ private:
     bool hasAppeared_ = false;
     components::MiddleAlignedTextField* titleLabel_ = nullptr;
     components::ImageView* imageView_ = nullptr;
-    QString slogan_;
     components::MiddleAlignedTextField* sloganLabel_ = nullptr;
     kit::View* buttonView_ = nullptr;
     components::Button* button_ = nullptr;
@@ -192,16 +183,12 @@ private:
     components::ShimmeringLabel* progressLabel_ = nullptr;
     components::ShimmeringLabel* succeededLabel_ = nullptr;
     PolicyLabel* policyLabel_ = nullptr;
-    engine::AttemptPolicy::Scheduler scheduler_;
     // Made with the first installation, for the engine it runs on.
     std::optional<engine::AttemptPolicy> attempts_;
     Countdown countdown_;
-    bool canChangeChannelID_ = true;
-    ClickSeries clicks_;
+    ChannelIdentifierEditor channelEditor_;
 
     kit::WidgetLayout layout_;
-    std::unique_ptr<components::Dialog> errorDialog_;
-    std::unique_ptr<components::Dialog> warningDialog_;
-    std::unique_ptr<components::Dialog> channelDialog_;
-    std::unique_ptr<components::Dialog> noticeDialog_;
+    DialogSlot errorDialog_;
+    DialogSlot warningDialog_;
 };

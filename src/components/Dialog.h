@@ -57,7 +57,9 @@ public:
 
     Dialog& addLabel(const QString& text, const QFont& font, const QColor& textColor,
                      kit::TextAlignment alignment);
-    // The key equivalent is "\r" (Return), "\x1b" (Escape) or empty.
+    // The key equivalent is returnKey, escapeKey or empty.
+    static inline const QString returnKey = QStringLiteral("\r");
+    static inline const QString escapeKey = QStringLiteral("\x1b");
     Dialog& addButton(const QString& title, ButtonStyle style, const QString& keyEquivalent,
                       bool isFullWidth, double topOffset, std::function<void()> handler = {});
 

@@ -947,7 +947,7 @@ TEST_F(ViewControllerTest, AFailedWriteShowsTheSystemsMessageAndLogs) {
     EXPECT_EQ(notice->titleLabel().text(), "No such file or directory");
     bool logged = false;
     for (const auto& line : log.lines()) {
-        logged = logged || (line.file == "ViewController" &&
+        logged = logged || (line.file == "ChannelIdentifierEditor" &&
                             line.message.find("No such file") != std::string::npos);
     }
     EXPECT_TRUE(logged);

@@ -1,6 +1,8 @@
+#include "app/WindowLayout.h"
 #include "kit/layout/Layout.h"
 #include "kit/layout/Solver.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -587,52 +589,30 @@ TEST(Layout, IntrinsicSizeFollowsItsContentAndRefusesWhatCannotHold) {
     EXPECT_NEAR(label.frame().height, 30, tolerance);
 }
 
-// The installer window's first layout, its views reduced to items with the
-// content sizes their texts would have: the title, the background picture,
-// the slogan, the install button in its container, the progress area (hidden
-// at first, but laid out) and the small print. Content view 600 x 400.
+// The installer window's layouts as the window makes them, its views reduced
+// to items with the content sizes their texts would have: the title, the
+// background picture, the slogan, the install button in its container, the
+// progress area (hidden at first, but laid out), the small print and the
+// success line.
 class InstallerWindowLayout : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(layout.setRootSize(600, 400));
+        ASSERT_TRUE(layout.setRootSize(WindowLayout::width, WindowLayout::height));
         ASSERT_TRUE(title.setIntrinsicSize(90, 16));
         ASSERT_TRUE(background.setIntrinsicSize(1280, 860));
         ASSERT_TRUE(slogan.setIntrinsicSize(290, 16));
         ASSERT_TRUE(button.setIntrinsicSize(54, 20));
-        ASSERT_TRUE(progressLabel.setIntrinsicSize(88, 17));
+        ASSERT_TRUE(status.setIntrinsicSize(88, 17));
         ASSERT_TRUE(policy.setIntrinsicSize(420, 16));
-
-        kit::LayoutItem& super = layout.root();
-        const auto set = [&](const kit::LayoutItem& item, kit::ConstraintSet constraints) {
-            auto activated = layout.setConstraints(item, std::move(constraints));
-            ASSERT_TRUE(activated) << item.name() << ": " << activated.error().description();
-        };
-        set(title, {title.top() == super.top() + 8, title.centerX() == super.centerX()});
-        set(background, edges(background, super));
-        set(slogan, {slogan.top() == super.top() + 190, slogan.left() >= super.left() + 56,
-                     slogan.centerX() == super.centerX(), slogan.height() >= 28});
-        set(buttonView, {(buttonView.top() == slogan.bottom() + 16) | priority(999),
-                         buttonView.centerX() == super.centerX(), buttonView.width() >= 224,
-                         buttonView.height() == 32});
-        set(button, edges(button, buttonView));
-        set(progressView, {progressView.top() == slogan.bottom() + 24,
-                           progressView.centerX() == super.centerX()});
-        set(progressBar,
-            {progressBar.top() == progressView.top(), progressBar.left() == progressView.left(),
-             progressBar.right() == progressView.right(), progressBar.width() == 240,
-             progressBar.height() == 2 * 8});
+        ASSERT_TRUE(succeeded.setIntrinsicSize(150, 17));
+        window.ready();
         // The widest downloading text, "Downloading… 999%", measures 121.
-        set(progressLabel, {progressLabel.top() == progressBar.bottom() + 14,
-                            (progressLabel.bottom() == progressView.bottom()) | priority(750),
-                            (progressLabel.centerX() == progressView.centerX()) | priority(750),
-                            statusWidth, progressLabel.width() <= 380});
-        set(policy, {policy.left() >= super.left() + 48, policy.bottom() == super.bottom() - 20,
-                     policy.centerX() == super.centerX()});
+        window.progress(progress, 16, 120.4);
     }
 
-    static kit::ConstraintSet edges(const kit::LayoutItem& item, const kit::LayoutItem& other) {
-        return {item.top() == other.top(), item.left() == other.left(),
-                item.bottom() == other.bottom(), item.right() == other.right()};
+    void constrain(const kit::LayoutItem& item, kit::ConstraintSet set) {
+        auto activated = layout.setConstraints(item, std::move(set));
+        ASSERT_TRUE(activated) << item.name() << ": " << activated.error().description();
     }
 
     kit::Layout layout;
@@ -641,56 +621,92 @@ protected:
     kit::LayoutItem& slogan = layout.root().addChild("slogan");
     kit::LayoutItem& progressView = layout.root().addChild("progressView");
     kit::LayoutItem& progressBar = progressView.addChild("progressBar");
-    kit::LayoutItem& progressLabel = progressView.addChild("progressLabel");
+    kit::LayoutItem& status = progressView.addChild("status");
     kit::LayoutItem& buttonView = layout.root().addChild("buttonView");
     kit::LayoutItem& button = buttonView.addChild("button");
     kit::LayoutItem& policy = layout.root().addChild("policy");
-    const Constraint statusWidth = progressLabel.width() >= 121;
+    kit::LayoutItem& succeeded = layout.root().addChild("succeeded");
+    ProgressItems progress{.area = progressView, .bar = progressBar, .status = status};
+    WindowLayout window{{.content = layout.root(),
+                         .title = title,
+                         .background = background,
+                         .slogan = slogan,
+                         .buttonView = buttonView,
+                         .button = button,
+                         .policy = policy},
+                        [this](const kit::LayoutItem& item, kit::ConstraintSet set) {
+                            constrain(item, std::move(set));
+                        }};
 };
 
-TEST_F(InstallerWindowLayout, InitialLayout) {
+TEST_F(InstallerWindowLayout, TheReadyWindow) {
     layout.layOut();
     // The required edges beat the picture's own size.
-    expectFrame(background, {0, 0, 600, 400});
-    expectFrame(title, {255, 8, 90, 16});
+    expectFrame(background, {0, 0, 560, 400});
+    expectFrame(title, {235, 8, 90, 16});
     // Required minimum height 28 beats hugging the 16 of one line of text.
-    expectFrame(slogan, {155, 190, 290, 28});
+    expectFrame(slogan, {135, 190, 290, 28});
     // 16 below the slogan; the button's hugging pulls the container down to
     // its minimum width, and the container's height squeezes the button.
-    expectFrame(buttonView, {188, 234, 224, 32});
+    expectFrame(buttonView, {168, 234, 224, 32});
     expectFrame(button, {0, 0, 224, 32});
-    // The bar gives the container its width, bar and label its height.
-    expectFrame(progressView, {180, 242, 240, 47});
+    // The bar gives the area its width, bar and status line its height; the
+    // bar is centred in the area, not stretched across it.
+    expectFrame(progressView, {160, 242, 240, 47});
     expectFrame(progressBar, {0, 0, 240, 16});
-    expectFrame(progressLabel, {59.5, 30, 121, 17});
-    expectFrame(policy, {90, 364, 420, 16});
+    expectFrame(status, {59.5, 30, 121, 17});
+    expectFrame(policy, {70, 364, 420, 16});
 }
 
-TEST_F(InstallerWindowLayout, InstallingLayoutShrinksTheButtonOntoTheBar) {
+TEST_F(InstallerWindowLayout, InstallingShrinksTheButtonOntoTheBar) {
     layout.layOut();
-    ASSERT_TRUE(layout.setConstraints(buttonView, edges(buttonView, progressBar)));
+    window.installing(progress);
     const auto changes = layout.layOut();
     std::vector<std::string> moved;
     for (const auto& change : changes) {
         moved.push_back(change.item->name());
     }
     EXPECT_EQ(moved, (std::vector<std::string>{"buttonView", "button"}));
-    expectFrame(buttonView, {180, 242, 240, 16});
+    expectFrame(buttonView, {160, 242, 240, 16});
     expectFrame(button, {0, 0, 240, 16});
-    expectFrame(progressView, {180, 242, 240, 47});
+    expectFrame(progressView, {160, 242, 240, 47});
 }
 
-// W, the width of the widest downloading text, is measured on the translation.
+// A longer translation widens the status line up to 380, and the area with it
+// (a widget is clipped to its parent); wider still, the line stays at 380 and
+// wraps.
 TEST_F(InstallerWindowLayout, ALongerTranslationWidensTheStatusLineUpTo380) {
-    for (const double width : {121.0, 300.0, 380.0, 200.0}) {
-        ASSERT_TRUE(layout.setConstant(statusWidth, width));
+    struct Case {
+        double widestText;
+        double lineWidth;
+    };
+    for (const Case c :
+         {Case{121, 121}, Case{299.2, 300}, Case{380, 380}, Case{450, 380}, Case{200, 200}}) {
+        SCOPED_TRACE(c.widestText);
+        window.progress(progress, 16, c.widestText);
         layout.layOut();
-        expectFrame(progressLabel, {(240 - width) / 2, 30, width, 17});
+        const double areaWidth = std::max(240.0, c.lineWidth);
+        expectFrame(progressView, {(560 - areaWidth) / 2, 242, areaWidth, 47});
+        expectFrame(progressBar, {(areaWidth - 240) / 2, 0, 240, 16});
+        expectFrame(status, {(areaWidth - c.lineWidth) / 2, 30, c.lineWidth, 17});
     }
-    // Wider than 380 contradicts the maximum: refused, the line stays as it was.
-    auto refused = layout.setConstant(statusWidth, 450);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().kind, SolverError::Kind::UnsatisfiableConstraint);
+}
+
+TEST_F(InstallerWindowLayout, FinishedPutsTheSuccessLineAboveTheButton) {
+    window.installing(progress);
     layout.layOut();
-    expectFrame(progressLabel, {20, 30, 200, 17});
+    window.finished(progress, succeeded);
+    layout.layOut();
+    // 28 below the slogan, at least 29 high, the button 14 below it.
+    expectFrame(succeeded, {205, 246, 150, 29});
+    expectFrame(buttonView, {180, 289, 200, 32});
+    // The progress area lies under the button, the bar filling it.
+    expectFrame(progressView, {180, 289, 200, 32});
+    expectFrame(progressBar, {0, 0, 200, 32});
+
+    // Counting down, the line takes the width it may have.
+    window.countdown(succeeded);
+    layout.layOut();
+    expectFrame(succeeded, {90, 246, 380, 29});
+    expectFrame(buttonView, {180, 289, 200, 32});
 }

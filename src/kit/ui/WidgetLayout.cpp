@@ -64,7 +64,12 @@ LayoutItem& WidgetLayout::item(QWidget& widget) {
 }
 
 std::expected<void, SolverError> WidgetLayout::setConstraints(QWidget& widget, ConstraintSet set) {
-    auto replaced = layout_.setConstraints(item(widget), std::move(set));
+    return setConstraints(item(widget), std::move(set));
+}
+
+std::expected<void, SolverError> WidgetLayout::setConstraints(const LayoutItem& item,
+                                                              ConstraintSet set) {
+    auto replaced = layout_.setConstraints(item, std::move(set));
     if (replaced) {
         setNeedsLayout();
     }

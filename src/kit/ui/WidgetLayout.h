@@ -66,6 +66,8 @@ public:
     // because a required constraint cannot hold, keeps the old ones and the
     // frames they gave.
     std::expected<void, SolverError> setConstraints(QWidget& widget, ConstraintSet set);
+    // The same for an item of this layout's widgets.
+    std::expected<void, SolverError> setConstraints(const LayoutItem& item, ConstraintSet set);
     const ConstraintSet& constraintsOf(QWidget& widget);
 
     // How strongly a widget keeps to its intrinsic size: hugging (250 unless

@@ -1,0 +1,30 @@
+#include "UsageEvents.h"
+
+#include <string>
+#include <utility>
+
+using Key = analytics::DataTracker::ParameterKey;
+
+UsageEvents::UsageEvents(Track track) : track_(std::move(track)) {}
+
+void UsageEvents::clickedInstall() const {
+    track(Event::clickInstallButton, std::nullopt);
+}
+
+void UsageEvents::installed() const {
+    track(Event::install, EventParameters{{Key::result, std::string("succeed")}});
+}
+
+void UsageEvents::launched(Launch launch, bool succeeded) const {
+    track(Event::start,
+          EventParameters{{Key::type, std::string(launch == Launch::automatic ? "auto" : "manual")},
+                          {Key::result, std::string(succeeded ? "succeed" : "fail")}});
+}
+
+void UsageEvents::track(Event event, const std::optional<EventParameters>& parameters) const {
+    if (track_) {
+        track_(event, parameters);
+    } else {
+        analytics::DataTracker::log(event, true, parameters);
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// The window's texts that are put together from translated pieces, in the
+// interface language.
+namespace window_texts {
+
+// "Downloading… 42%".
+QString downloading(long long percent);
+// The width of the widest downloading line ("… 999%") in the font.
+double widestDownloadingWidth(const QFont& font);
+// The success line while the window counts down to quitting.
+QString countdown(int seconds);
+// The error dialog's message: the general one, or, when the disk is full, the
+// space to free in the user's own units ("1.2 GB").
+QString installError(std::optional<std::uint64_t> diskSpaceNeeded);
+// The small print as rich text: the consent sentence with its two names
+// linked to their pages. helpURL gives a page's address by its name ("tc",
+// "pp").
+QString consent(const std::function<std::string(const std::string&)>& helpURL);
+
+} // namespace window_texts
