@@ -31,10 +31,6 @@ constexpr double horizontalPadding = 12.0;
 constexpr double verticalPadding = 4.0;
 constexpr double defaultFontSize = 12.0;
 
-std::size_t index(State state) {
-    return static_cast<std::size_t>(state);
-}
-
 std::size_t index(ColorableContent content) {
     return static_cast<std::size_t>(content);
 }
@@ -145,54 +141,31 @@ void Button::setUp() {
 
 // Colours
 
-void Button::setColor(std::optional<QColor> color, ColorableContent content, State state) {
-    auto& stored = colors_[index(content)][index(state)];
-    if (sameColors(stored, color)) {
-        return;
-    }
-    stored = std::move(color);
-    if (state == state_) {
-        // A colour nobody has seen yet is not faded from: the first frames
-        // show the button's own colours and the display link stays still.
-        updateColor(content, isOnScreen());
-    }
-}
-
-void Button::setColor(std::optional<QColor> color, ColorableContent content,
-                      std::initializer_list<State> states) {
-    for (const State state : states) {
-        setColor(color, content, state);
-    }
-}
-
-void Button::setColor(std::optional<QColor> color, std::initializer_list<ColorableContent> contents,
-                      State state) {
+void Button::setColor(std::optional<QColor> color, Some<ColorableContent> contents,
+                      Some<State> states) {
     for (const ColorableContent content : contents) {
-        setColor(color, content, state);
-    }
-}
-
-void Button::setColor(std::optional<QColor> color, std::initializer_list<ColorableContent> contents,
-                      std::initializer_list<State> states) {
-    for (const ColorableContent content : contents) {
-        setColor(color, content, states);
+        for (const State state : states) {
+            auto& stored = colors_[index(content)][state];
+            if (sameColors(stored, color)) {
+                continue;
+            }
+            stored = color;
+            if (state == state_) {
+                // A colour nobody has seen yet is not faded from: the first
+                // frames show the button's own colours and the display link
+                // stays still.
+                updateColor(content, isOnScreen());
+            }
+        }
     }
 }
 
 std::optional<QColor> Button::color(ColorableContent content, State state) const {
-    return colors_[index(content)][index(state)];
+    return colors_[index(content)][state];
 }
 
 QColor Button::currentColor(ColorableContent content) const {
-    if (auto color = this->color(content, state_)) {
-        return *color;
-    }
-    if (state_ != State::normal) {
-        if (auto color = this->color(content, State::normal)) {
-            return *color;
-        }
-    }
-    return defaultColor(content);
+    return colors_[index(content)].shown(state_, defaultColor(content));
 }
 
 void Button::updateColor(ColorableContent content, bool animated) {
@@ -266,14 +239,11 @@ void Button::updateLayer() {
 // Titles and images
 
 QString Button::shownTitle() const {
-    return titles_[index(state_)].value_or(title_);
+    return titles_.shown(state_, title_);
 }
 
 std::optional<QImage> Button::shownImage() const {
-    if (auto image = images_[index(state_)]) {
-        return image;
-    }
-    return present(image_);
+    return present(images_.shown(state_, image_));
 }
 
 bool Button::imageIsShown() const {
@@ -289,7 +259,7 @@ void Button::setTitle(const QString& title) {
         return;
     }
     title_ = title;
-    titles_[index(State::normal)] = title;
+    titles_[State::normal] = title;
     if (QAccessible::isActive()) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
@@ -306,7 +276,7 @@ void Button::setTitle(std::optional<QString> title, State state) {
         setTitle(title.value_or(QString()));
         return;
     }
-    titles_[index(state)] = title;
+    titles_[state] = title;
     // Also when the current state's own title goes: its place falls back to
     // the button's title.
     if (state == state_ || (title && *title == shownTitle())) {
@@ -316,7 +286,7 @@ void Button::setTitle(std::optional<QString> title, State state) {
 }
 
 std::optional<QString> Button::title(State state) const {
-    return titles_[index(state)];
+    return titles_[state];
 }
 
 void Button::setImage(const QImage& image) {
@@ -324,7 +294,7 @@ void Button::setImage(const QImage& image) {
         return;
     }
     image_ = image;
-    images_[index(State::normal)] = present(image);
+    images_[State::normal] = present(image);
     contentSizeDidChange();
     if (sameImages(shownImage(), present(image_))) {
         updateImage(true);
@@ -337,7 +307,7 @@ void Button::setImage(std::optional<QImage> image, State state) {
         setImage(image.value_or(QImage()));
         return;
     }
-    images_[index(state)] = image && !image->isNull() ? image : std::nullopt;
+    images_[state] = image && !image->isNull() ? image : std::nullopt;
     if (state == state_) {
         updateImage(true);
         layoutContents();
@@ -345,7 +315,7 @@ void Button::setImage(std::optional<QImage> image, State state) {
 }
 
 std::optional<QImage> Button::image(State state) const {
-    return images_[index(state)];
+    return images_[state];
 }
 
 void Button::updateTitle() {
@@ -460,21 +430,21 @@ void Button::layoutContents() {
 // Per-state alpha and scale
 
 void Button::setAlpha(double alpha, State state) {
-    alphas_[index(state)] = alpha;
+    alphas_[state] = alpha;
     if (state == state_) {
         setAlphaValue(alpha);
     }
 }
 
 void Button::setScale(double scale, State state) {
-    scales_[index(state)] = scale;
+    scales_[state] = scale;
     if (state == state_) {
         updateScale();
     }
 }
 
 void Button::updateScale() {
-    const double scale = scales_[index(state_)].value_or(1.0);
+    const double scale = scales_.shown(state_, 1.0);
     if (scale == previousScale_ || !(scale > 0.0)) {
         return;
     }
@@ -668,7 +638,7 @@ void Button::applyStateChange() {
         }
     }
     updateScale();
-    setAlphaValue(alphas_[index(state_)].value_or(1.0));
+    setAlphaValue(alphas_.shown(state_, 1.0));
     if (stateChangedHandler_) {
         stateChangedHandler_(state_);
     }

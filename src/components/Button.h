@@ -64,6 +64,55 @@ public:
         ColorableContent::title,  ColorableContent::image, ColorableContent::background,
         ColorableContent::border, ColorableContent::glow,  ColorableContent::innerShadow};
 
+    // One or several states (or parts) a setter applies to:
+    // `State::hover` or `{State::hover, State::pressed}`.
+    template <typename Key> class Some {
+    public:
+        Some(Key key) : keys_{key}, count_(1) {}
+        Some(std::initializer_list<Key> keys) {
+            for (const Key key : keys) {
+                if (count_ < keys_.size()) {
+                    keys_[count_++] = key;
+                }
+            }
+        }
+        const Key* begin() const { return keys_.data(); }
+        const Key* end() const { return keys_.data() + count_; }
+
+    private:
+        std::array<Key, allContents.size()> keys_{};
+        std::size_t count_ = 0;
+    };
+
+    // What a state without a value of its own shows: the value of `normal`
+    // (then the default), or the default.
+    enum class Fallback { toNormal, toDefault };
+
+    // A value per state, each optional, with the fallback of its kind.
+    template <typename T, Fallback fallback> class PerState {
+    public:
+        // The state's own value.
+        const std::optional<T>& operator[](State state) const {
+            return values_[static_cast<std::size_t>(state)];
+        }
+        std::optional<T>& operator[](State state) {
+            return values_[static_cast<std::size_t>(state)];
+        }
+        // The value the state shows.
+        T shown(State state, const T& defaultValue) const {
+            if (const auto& own = (*this)[state]) {
+                return *own;
+            }
+            if (fallback == Fallback::toNormal) {
+                return (*this)[State::normal].value_or(defaultValue);
+            }
+            return defaultValue;
+        }
+
+    private:
+        std::array<std::optional<T>, allStates.size()> values_;
+    };
+
     // An empty button; it shows an image on the left of the title once it has
     // both.
     explicit Button(QWidget* parent = nullptr, kit::DisplayLink* link = nullptr);
@@ -75,13 +124,7 @@ public:
     // Per-state colours. A colour is shown at once (animated) when its state
     // is the current one; none removes what was stored. A state without a
     // colour of its own shows the one of `normal`, else the part's default.
-    void setColor(std::optional<QColor> color, ColorableContent content, State state);
-    void setColor(std::optional<QColor> color, ColorableContent content,
-                  std::initializer_list<State> states);
-    void setColor(std::optional<QColor> color, std::initializer_list<ColorableContent> contents,
-                  State state);
-    void setColor(std::optional<QColor> color, std::initializer_list<ColorableContent> contents,
-                  std::initializer_list<State> states);
+    void setColor(std::optional<QColor> color, Some<ColorableContent> contents, Some<State> states);
     std::optional<QColor> color(ColorableContent content, State state) const;
     // The colour shown for the part in the current state.
     QColor currentColor(ColorableContent content) const;
@@ -262,11 +305,12 @@ private:
     std::shared_ptr<kit::Layer> imageMask_;
     std::shared_ptr<kit::Layer> innerShadow_;
 
-    std::array<std::array<std::optional<QColor>, allStates.size()>, allContents.size()> colors_;
-    std::array<std::optional<QString>, allStates.size()> titles_;
-    std::array<std::optional<QImage>, allStates.size()> images_;
-    std::array<std::optional<double>, allStates.size()> alphas_;
-    std::array<std::optional<double>, allStates.size()> scales_;
+    std::array<PerState<QColor, Fallback::toNormal>, allContents.size()> colors_;
+    // The title and image of `normal` are the button's own.
+    PerState<QString, Fallback::toNormal> titles_;
+    PerState<QImage, Fallback::toNormal> images_;
+    PerState<double, Fallback::toDefault> alphas_;
+    PerState<double, Fallback::toDefault> scales_;
 
     QString title_;
     QImage image_;

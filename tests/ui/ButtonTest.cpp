@@ -314,6 +314,12 @@ TEST_F(ButtonTest, ScaleAndAlphaFollowTheState) {
     EXPECT_DOUBLE_EQ(button->alphaValue(), 0.4);
     button->setEnabled(true);
     EXPECT_DOUBLE_EQ(button->alphaValue(), 1.0) << "no alpha stored for hover means 1";
+    // Unlike colours, alpha and scale of normal do not stand in for hover.
+    button->setAlpha(0.5, State::normal);
+    button->setScale(0.9, State::normal);
+    ASSERT_EQ(button->currentState(), State::hover);
+    EXPECT_DOUBLE_EQ(button->alphaValue(), 1.0);
+    EXPECT_DOUBLE_EQ(scale(), 1.0);
 }
 
 TEST_F(ButtonTest, ScaleChangesAnimateAboutTheCentre) {
