@@ -43,7 +43,8 @@ MiddleAlignedTextField* makeIdentifierField(const std::string& identifier) {
         field.layer().setBackgroundColor(colorOf(support::themeWhite));
         field.layer().setBorderColor(colorOf(support::themeGray218));
         field.layer().setCornerRadius(8);
-        field.layer().setBorderWidth(components::devicePixel());
+        components::followPixelRatio(
+            field, [&field] { field.layer().setBorderWidth(components::devicePixel(field)); });
     });
 }
 

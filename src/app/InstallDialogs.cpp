@@ -50,10 +50,13 @@ QWidget* makeHelpLink(std::function<void()> help) {
                                          linkItem.centerX() == edges.centerX(),
                                          linkItem.bottom() == edges.bottom()});
     kit::LayoutItem& lineItem = layout->item(*underline);
-    (void)layout->setConstraints(*underline, {lineItem.top() == linkItem.bottom() - 2,
-                                              lineItem.left() == linkItem.left() + 4,
-                                              lineItem.centerX() == linkItem.centerX(),
-                                              lineItem.height() == components::devicePixel()});
+    components::followPixelRatio(*underline, [layout, underline, &lineItem, &linkItem] {
+        (void)layout->setConstraints(*underline,
+                                     {lineItem.top() == linkItem.bottom() - 2,
+                                      lineItem.left() == linkItem.left() + 4,
+                                      lineItem.centerX() == linkItem.centerX(),
+                                      lineItem.height() == components::devicePixel(*underline)});
+    });
     accessory->resize(link->sizeHint());
     return accessory;
 }

@@ -118,6 +118,7 @@ components::ImageView& ViewController::imageView() {
             }
             view.setCanMoveWindow(true);
         });
+        components::followPixelRatio(*imageView_, [this] { matchBackgroundToScreen(); });
     }
     return *imageView_;
 }
@@ -272,8 +273,22 @@ void ViewController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (backgroundDrawing_) {
         showBackground(imageView(), std::exchange(backgroundDrawing_, nullptr)->take());
+        matchBackgroundToScreen();
     }
     viewDidAppear();
+}
+
+void ViewController::matchBackgroundToScreen() {
+    // Drawn once more for the screen the window is on: a picture scaled to
+    // another pixel ratio is blurred or jagged.
+    if (backgroundDrawing_ || imageView_ == nullptr || imageView_->pixmap().isNull()) {
+        return;
+    }
+    const double ratio = imageView_->devicePixelRatioF();
+    if (imageView_->pixmap().devicePixelRatio() != ratio) {
+        showBackground(*imageView_,
+                       components::assetImage(kit::Bundle::main(), "Background", ratio));
+    }
 }
 
 void ViewController::viewDidAppear() {

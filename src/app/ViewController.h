@@ -134,6 +134,9 @@ private:
     engine::Installer& installer();
     void viewDidLoad();
     void viewDidAppear();
+    // Draws the background picture again when it was drawn for another pixel
+    // ratio than that of the view's screen.
+    void matchBackgroundToScreen();
     // The bar and the status line below it, hidden under the button until the
     // installation starts; made when first asked for.
     void makeProgressArea();

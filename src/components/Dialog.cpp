@@ -81,7 +81,7 @@ void applyStyle(Button& button, Dialog::ButtonStyle style) {
         QColor faded = primary;
         faded.setAlphaF(0.4F);
         button.setColor(faded, {Content::title, Content::image}, State::disabled);
-        button.setBorderWidth(devicePixel());
+        followPixelRatio(button, [&button] { button.setBorderWidth(devicePixel(button)); });
         break;
     }
     case Dialog::ButtonStyle::standard:
@@ -98,7 +98,7 @@ void applyStyle(Button& button, Dialog::ButtonStyle style) {
         button.setInnerShadowOpacity(0.2);
         button.setInnerShadowRadius(4);
         button.setInnerShadowWeight(3);
-        button.setBorderWidth(devicePixel());
+        followPixelRatio(button, [&button] { button.setBorderWidth(devicePixel(button)); });
         break;
     case Dialog::ButtonStyle::alert:
         button.setColor(QColor(Qt::white), Content::title, State::normal);

@@ -28,7 +28,7 @@ ProgressBar::ProgressBar(QWidget* parent, kit::DisplayLink* link) : View(parent,
     // A white track would vanish on a light window: a hairline draws its edge.
     const support::Rgb edge = support::themeGray218;
     layer().setBorderColor(QColor(edge.red, edge.green, edge.blue));
-    layer().setBorderWidth(devicePixel());
+    followPixelRatio(*this, [this] { layer().setBorderWidth(devicePixel(*this)); });
     layer().setCornerRadius(cornerRadius_);
     setProgressLayer(isGradient_ ? std::static_pointer_cast<kit::Layer>(gradientLayer())
                                  : colorLayer());

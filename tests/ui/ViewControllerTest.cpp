@@ -953,6 +953,31 @@ TEST_F(ViewControllerTest, AFailedWriteShowsTheSystemsMessageAndLogs) {
     EXPECT_TRUE(logged);
 }
 
+// Pictures and hairlines are drawn for the screen the window is on, and again
+// when it moves to a screen of another pixel ratio. Runs on the platform of
+// two screens (ctest's ViewControllerTwoScreens), skipped on one.
+TEST_F(ViewControllerTest, PicturesAndHairlinesFollowTheScreensPixelRatio) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio()) {
+        GTEST_SKIP() << "needs two screens of different pixel ratios";
+    }
+    controller->showChannelIdentifier();
+    Dialog* dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* field = qobject_cast<components::MiddleAlignedTextField*>(dialog->accessoryView());
+    for (QScreen* screen : {screens[1], screens[0], screens[1]}) {
+        window.windowHandle()->setScreen(screen);
+        testing_support::drainMainQueue();
+        const double ratio = screen->devicePixelRatio();
+        SCOPED_TRACE(ratio);
+        ASSERT_EQ(window.devicePixelRatioF(), ratio);
+        EXPECT_EQ(controller->imageView().pixmap().devicePixelRatio(), ratio);
+        EXPECT_EQ(controller->progressBar().layer().borderWidth(), 1 / ratio);
+        EXPECT_EQ(buttonOf(*dialog, "Log").borderWidth(), 1 / ratio);
+        EXPECT_EQ(field->layer().borderWidth(), 1 / ratio);
+    }
+}
+
 TEST_F(ViewControllerTest, LogOpensTheLogFile) {
     OpenedLinks opened;
     controller->showChannelIdentifier();
