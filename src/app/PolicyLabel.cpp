@@ -63,16 +63,7 @@ QSizeF PolicyLabel::textSize(double width) const {
         measuredSizes_.clear();
         measuredFont_ = label_->font();
     }
-    for (const auto& [measuredWidth, size] : measuredSizes_) {
-        if (measuredWidth == width) {
-            return size;
-        }
-    }
-    constexpr std::size_t kept = 4;
-    if (measuredSizes_.size() == kept) {
-        measuredSizes_.erase(measuredSizes_.begin());
-    }
-    return measuredSizes_.emplace_back(width, measureText(width)).second;
+    return measuredSizes_.sizeAt(width, [this](double width) { return measureText(width); });
 }
 
 QSizeF PolicyLabel::measureText(double width) const {

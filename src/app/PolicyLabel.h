@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/TextSizeCache.h"
 #include "kit/ui/View.h"
 
 #include <QFont>
@@ -52,6 +53,6 @@ private:
     // textSize() by width, for the text and font they were measured in: one
     // layout pass asks for the same sizes several times, and each answer
     // parses and lays out the rich text.
-    mutable std::vector<std::pair<double, QSizeF>> measuredSizes_;
+    mutable kit::TextSizeCache measuredSizes_;
     mutable QFont measuredFont_;
 };

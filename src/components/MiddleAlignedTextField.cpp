@@ -193,16 +193,7 @@ QRectF MiddleAlignedTextField::cursorRect() const {
 }
 
 QSizeF MiddleAlignedTextField::textSize(double width) const {
-    for (const auto& [measuredWidth, size] : measuredSizes_) {
-        if (measuredWidth == width) {
-            return size;
-        }
-    }
-    constexpr std::size_t kept = 4;
-    if (measuredSizes_.size() == kept) {
-        measuredSizes_.erase(measuredSizes_.begin());
-    }
-    return measuredSizes_.emplace_back(width, measureText(width)).second;
+    return measuredSizes_.sizeAt(width, [this](double width) { return measureText(width); });
 }
 
 QSizeF MiddleAlignedTextField::measureText(double width) const {

@@ -3,6 +3,7 @@
 #include "kit/ui/IntrinsicSize.h"
 #include "kit/ui/LayerDelegate.h"
 #include "kit/ui/LayerState.h"
+#include "kit/ui/TextSizeCache.h"
 #include "kit/ui/View.h"
 
 #include <QColor>
@@ -126,7 +127,7 @@ private:
     // textSize() by width, kept until the text, its font or the paddings
     // change: one layout pass asks for the same sizes several times, and each
     // answer lays the text out.
-    mutable std::vector<std::pair<double, QSizeF>> measuredSizes_;
+    mutable kit::TextSizeCache measuredSizes_;
 };
 
 } // namespace components
