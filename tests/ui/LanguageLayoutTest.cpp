@@ -16,6 +16,7 @@
 #include "kit/Termination.h"
 #include "support/EngineFakes.h"
 #include "support/MainQueue.h"
+#include "support/ScriptedWindow.h"
 #include "support/StringTables.h"
 #include "support/TestFolders.h"
 
@@ -71,11 +72,6 @@ QString language() {
 QString requestedLanguage() {
     return qEnvironmentVariable("TAVO_TEST_LANGUAGE");
 }
-
-class RefusingDelegate : public AppDelegate {
-public:
-    TerminateReply applicationShouldTerminate() override { return TerminateReply::terminateCancel; }
-};
 
 // Files the failed launch would reveal, kept from the desktop.
 class IgnoredLinks : public QObject {
@@ -228,45 +224,15 @@ std::vector<QRectF> linkRects(const PolicyLabel& policy) {
     return rects;
 }
 
-class LanguageLayoutTest : public testing::Test {
+class LanguageLayoutTest : public testing::Test, protected testing_support::ScriptedWindow {
 protected:
     static void SetUpTestSuite() { applyInterfaceDirection(); }
 
     void SetUp() override {
-        root = testing_support::makeTemporaryFolder("language");
-        bundle = root / "Tavo Installer.app";
-        std::filesystem::create_directories(bundle / "Contents");
-        steps->applications = root / "Applications";
-        std::filesystem::create_directories(steps->applications);
-        const auto where = engine::InstallerLocations::make(root / "work", "primary.test",
-                                                            "alternative.test", false);
-        auto dependencies =
-            testing_support::scriptedDependencies([where] { return where; }, downloads, steps);
-        dependencies.terminateApplication = &kit::requestTermination;
-        installer = std::make_shared<Installer>(std::move(dependencies));
-        kit::setTerminationHandler([this] { appDelegate.terminate(); });
-        controller = new ViewController({.installer = installer.get(),
-                                         .bundle = bundle,
-                                         .second = testSecond,
-                                         .scheduler = {},
-                                         .track = [](auto, const auto&) {},
-                                         .appDelegate = &appDelegate,
-                                         .background = {}});
-        window.setContent(controller);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        controller->layout().layoutSubtreeIfNeeded();
+        open("language", testSecond, {}, [](auto, const auto&) {});
     }
 
-    void TearDown() override {
-        steps->openGate();
-        runMainQueueUntil([this] {
-            const auto state = installer->state();
-            return !state || state->kind() != InstallerState::Kind::installing;
-        });
-        kit::setTerminationHandler({});
-    }
+    void TearDown() override { close(); }
 
     bool waitFor(InstallerState::Kind kind) {
         return runMainQueueUntil([&] {
@@ -300,15 +266,6 @@ protected:
         const auto file = folder / ("language_" + language().toStdString() + "_" + phase + ".png");
         window.grab().save(QString::fromStdString(file.string()));
     }
-
-    std::filesystem::path root;
-    std::filesystem::path bundle;
-    std::shared_ptr<ScriptedDownloads> downloads = std::make_shared<ScriptedDownloads>();
-    std::shared_ptr<FakeSteps> steps = std::make_shared<FakeSteps>();
-    std::shared_ptr<Installer> installer;
-    RefusingDelegate appDelegate;
-    InstallerWindow window;
-    ViewController* controller = nullptr;
 };
 
 } // namespace

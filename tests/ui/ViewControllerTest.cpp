@@ -23,6 +23,7 @@
 #include "support/MainQueue.h"
 #include "support/ManualClock.h"
 #include "support/Palette.h"
+#include "support/ScriptedWindow.h"
 #include "support/TestFolders.h"
 
 #include <QApplication>
@@ -59,17 +60,6 @@ namespace {
 
 // One second of the window's delays in these tests.
 constexpr std::chrono::milliseconds testSecond(150);
-
-// The application's delegate as the installer has it, keeping the application
-// running: every quit request is counted and refused.
-class CountingDelegate : public AppDelegate {
-public:
-    int quitRequests = 0;
-    TerminateReply applicationShouldTerminate() override {
-        ++quitRequests;
-        return TerminateReply::terminateCancel;
-    }
-};
 
 struct TrackedEvent {
     Event event;
@@ -136,56 +126,22 @@ std::string attributeOf(const std::filesystem::path& path) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(none)");
 }
 
-class ViewControllerTest : public testing::Test {
+class ViewControllerTest : public testing::Test, protected testing_support::ScriptedWindow {
 protected:
     void SetUp() override {
-        root = testing_support::makeTemporaryFolder("window");
-        bundle = root / "Tavo Installer.app";
-        std::filesystem::create_directories(bundle / "Contents");
-        steps->applications = root / "Applications";
-        std::filesystem::create_directories(steps->applications);
-        where = engine::InstallerLocations::make(root / "work", "primary.test", "alternative.test",
-                                                 false);
-
-        auto dependencies =
-            testing_support::scriptedDependencies([this] { return where; }, downloads, steps);
-        dependencies.terminateApplication = &kit::requestTermination;
-        installer = std::make_shared<Installer>(std::move(dependencies));
-
-        kit::setTerminationHandler([this] { appDelegate.terminate(); });
-        controller = new ViewController(
-            {.installer = installer.get(),
-             .bundle = bundle,
-             .second = testSecond,
-             .scheduler = clock.scheduler(),
-             .track =
-                 [this](Event event, const std::optional<ViewController::EventParameters>& given) {
-                     TrackedEvent tracked{event, {}};
-                     for (const auto& [key, value] :
-                          given.value_or(ViewController::EventParameters{})) {
-                         tracked.parameters[std::string(analytics::DataTracker::rawValue(key))] =
-                             std::get<std::string>(value);
-                     }
-                     events.push_back(tracked);
-                 },
-             .appDelegate = &appDelegate,
-             .background = {}});
-        window.setContent(controller);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        controller->layout().layoutSubtreeIfNeeded();
+        open("window", testSecond, clock.scheduler(),
+             [this](Event event, const std::optional<ViewController::EventParameters>& given) {
+                 TrackedEvent tracked{event, {}};
+                 for (const auto& [key, value] :
+                      given.value_or(ViewController::EventParameters{})) {
+                     tracked.parameters[std::string(analytics::DataTracker::rawValue(key))] =
+                         std::get<std::string>(value);
+                 }
+                 events.push_back(tracked);
+             });
     }
 
-    void TearDown() override {
-        // Unpacking held at the gate finishes before the test's folders go.
-        steps->openGate();
-        runMainQueueUntil([this] {
-            const auto state = installer->state();
-            return !state || state->kind() != InstallerState::Kind::installing;
-        });
-        kit::setTerminationHandler({});
-    }
+    void TearDown() override { close(); }
 
     // Runs the event loop until the window has shown the state.
     bool waitFor(InstallerState::Kind kind) {
@@ -254,16 +210,6 @@ protected:
     }
     void finishDownload() { downloads->last().succeed("archive"); }
 
-    std::filesystem::path root;
-    std::filesystem::path bundle;
-    engine::InstallerLocations where;
-    std::shared_ptr<ScriptedDownloads> downloads = std::make_shared<ScriptedDownloads>();
-    std::shared_ptr<FakeSteps> steps = std::make_shared<FakeSteps>();
-    std::shared_ptr<Installer> installer;
-    testing_support::ManualClock clock;
-    CountingDelegate appDelegate;
-    InstallerWindow window;
-    ViewController* controller = nullptr;
     std::vector<TrackedEvent> events;
 };
 
