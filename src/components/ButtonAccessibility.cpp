@@ -1,29 +1,15 @@
 #include "components/ButtonAccessibility.h"
 
+#include "components/AccessibilityFactory.h"
 #include "components/Button.h"
 
 namespace components {
-
-namespace {
-
-QAccessibleInterface* accessibilityFor(const QString&, QObject* object) {
-    if (auto* button = qobject_cast<Button*>(object)) {
-        return new ButtonAccessibility(button);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 ButtonAccessibility::ButtonAccessibility(Button* button)
     : QAccessibleWidget(button, QAccessible::Button) {}
 
 void ButtonAccessibility::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibilityFor);
-        return true;
-    }();
-    (void)installed;
+    installAccessibility<Button, ButtonAccessibility>();
 }
 
 Button* ButtonAccessibility::button() const {

@@ -1,5 +1,6 @@
 #include "components/ProgressBarAccessibility.h"
 
+#include "components/AccessibilityFactory.h"
 #include "components/ProgressBar.h"
 
 #include <QLocale>
@@ -7,26 +8,11 @@
 
 namespace components {
 
-namespace {
-
-QAccessibleInterface* accessibilityFor(const QString&, QObject* object) {
-    if (auto* bar = qobject_cast<ProgressBar*>(object)) {
-        return new ProgressBarAccessibility(bar);
-    }
-    return nullptr;
-}
-
-} // namespace
-
 ProgressBarAccessibility::ProgressBarAccessibility(ProgressBar* bar)
     : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
 
 void ProgressBarAccessibility::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibilityFor);
-        return true;
-    }();
-    (void)installed;
+    installAccessibility<ProgressBar, ProgressBarAccessibility>();
 }
 
 void ProgressBarAccessibility::progressDidChange(ProgressBar& bar) {

@@ -1,5 +1,6 @@
 #include "components/TextFieldAccessibility.h"
 
+#include "components/AccessibilityFactory.h"
 #include "components/MiddleAlignedTextField.h"
 #include "components/ShimmeringLabel.h"
 
@@ -7,26 +8,11 @@
 
 namespace components {
 
-namespace {
-
-QAccessibleInterface* accessibilityFor(const QString&, QObject* object) {
-    if (auto* field = qobject_cast<MiddleAlignedTextField*>(object)) {
-        return new TextFieldAccessibility(field);
-    }
-    return nullptr;
-}
-
-} // namespace
-
 TextFieldAccessibility::TextFieldAccessibility(MiddleAlignedTextField* field)
     : QAccessibleWidget(field, QAccessible::StaticText) {}
 
 void TextFieldAccessibility::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibilityFor);
-        return true;
-    }();
-    (void)installed;
+    installAccessibility<MiddleAlignedTextField, TextFieldAccessibility>();
 }
 
 void TextFieldAccessibility::textDidChange(MiddleAlignedTextField& field, const QString& before) {
