@@ -16,12 +16,12 @@
 #include "kit/Termination.h"
 #include "support/EngineFakes.h"
 #include "support/MainQueue.h"
+#include "support/OpenedLinks.h"
 #include "support/ScriptedWindow.h"
 #include "support/StringTables.h"
 #include "support/TestFolders.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGlyphRun>
 #include <QLabel>
@@ -72,24 +72,6 @@ QString language() {
 QString requestedLanguage() {
     return qEnvironmentVariable("TAVO_TEST_LANGUAGE");
 }
-
-// Files the failed launch would reveal, kept from the desktop.
-class IgnoredLinks : public QObject {
-    Q_OBJECT
-public:
-    IgnoredLinks() {
-        for (const char* scheme : {"https", "file"}) {
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-        }
-    }
-    ~IgnoredLinks() override {
-        for (const char* scheme : {"https", "file"}) {
-            QDesktopServices::unsetUrlHandler(scheme);
-        }
-    }
-public slots:
-    void open(const QUrl&) {}
-};
 
 QString describe(const QWidget& widget) {
     QString text;
@@ -306,7 +288,8 @@ TEST_F(LanguageLayoutTest, TheReadyWindowShowsTheWholeConsentLineOnAtMostTwoCent
 }
 
 TEST_F(LanguageLayoutTest, DownloadingInstallingAndFinishedFit) {
-    IgnoredLinks ignored;
+    // Files the failed launch would reveal are kept from the desktop.
+    testing_support::OpenedLinks ignored;
     steps->launchSucceeds = false;
     steps->closeGate();
     clickInstall();

@@ -22,12 +22,12 @@
 #include "support/LogCapture.h"
 #include "support/MainQueue.h"
 #include "support/ManualClock.h"
+#include "support/OpenedLinks.h"
 #include "support/Palette.h"
 #include "support/ScriptedWindow.h"
 #include "support/TestFolders.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -49,6 +49,7 @@ using engine::Installer;
 using engine::InstallerState;
 using engine::MoveOutcome;
 using testing_support::FakeSteps;
+using testing_support::OpenedLinks;
 using testing_support::runMainQueueUntil;
 using testing_support::ScriptedDownloads;
 using Clock = std::chrono::steady_clock;
@@ -73,25 +74,6 @@ void PrintTo(const TrackedEvent& tracked, std::ostream* out) {
         *out << " " << key << "=" << value;
     }
 }
-
-// Links the desktop would open, by scheme.
-class OpenedLinks : public QObject {
-    Q_OBJECT
-public:
-    OpenedLinks() {
-        for (const char* scheme : {"https", "file"}) {
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-        }
-    }
-    ~OpenedLinks() override {
-        for (const char* scheme : {"https", "file"}) {
-            QDesktopServices::unsetUrlHandler(scheme);
-        }
-    }
-    std::vector<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
-};
 
 QRect frameOf(const QWidget& widget, const QWidget& in) {
     return QRect(widget.mapTo(&in, QPoint(0, 0)), widget.size());
