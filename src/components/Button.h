@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMouseEvent;
 class QShortcut;
@@ -68,20 +69,13 @@ public:
     // `State::hover` or `{State::hover, State::pressed}`.
     template <typename Key> class Some {
     public:
-        Some(Key key) : keys_{key}, count_(1) {}
-        Some(std::initializer_list<Key> keys) {
-            for (const Key key : keys) {
-                if (count_ < keys_.size()) {
-                    keys_[count_++] = key;
-                }
-            }
-        }
-        const Key* begin() const { return keys_.data(); }
-        const Key* end() const { return keys_.data() + count_; }
+        Some(Key key) : keys_{key} {}
+        Some(std::initializer_list<Key> keys) : keys_(keys) {}
+        auto begin() const { return keys_.begin(); }
+        auto end() const { return keys_.end(); }
 
     private:
-        std::array<Key, allContents.size()> keys_{};
-        std::size_t count_ = 0;
+        std::vector<Key> keys_;
     };
 
     // What a state without a value of its own shows: the value of `normal`
