@@ -201,7 +201,7 @@ void ViewController::makeProgressArea() {
             bar.setGradient(true);
         });
     progressLabel_ =
-        then(ShimmeringLabel::wrappingLabel(window_texts::downloading(0), progressView_),
+        then(ShimmeringLabel::wrappingLabel(window_texts::downloading(), progressView_),
              [](ShimmeringLabel& label) {
                  label.setFont(systemFont(14));
                  label.setTextColor(Qt::black);

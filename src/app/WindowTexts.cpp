@@ -39,8 +39,11 @@ QString withNumber(const QString& text, int number) {
 
 } // namespace
 
-QString downloading(long long percent) {
-    return localized(downloadingKey) + QStringLiteral(" ") + QString::number(percent) +
+QString downloading(std::optional<long long> percent) {
+    if (!percent) {
+        return localized(downloadingKey);
+    }
+    return localized(downloadingKey) + QStringLiteral(" ") + QString::number(*percent) +
            QStringLiteral("%");
 }
 

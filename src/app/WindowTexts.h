@@ -11,8 +11,8 @@
 // interface language.
 namespace window_texts {
 
-// "Downloading… 42%".
-QString downloading(long long percent);
+// "Downloading…", and with the percentage "Downloading… 42%".
+QString downloading(std::optional<long long> percent = std::nullopt);
 // The width of the widest downloading line ("… 999%") in the font.
 double widestDownloadingWidth(const QFont& font);
 // The success line while the window counts down to quitting.
