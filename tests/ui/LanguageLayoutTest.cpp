@@ -33,6 +33,7 @@
 #include <QTextLayout>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -339,7 +340,7 @@ protected:
         } else if (name == "disk_full") {
             clickInstall();
             kit::DownloadOutcome full;
-            full.error = kit::DownloadError{kit::DownloadError::diskFullCode,
+            full.error = kit::DownloadError{kit::DownloadError::Kind::diskFull, ENOSPC,
                                             "No space left on device", 1'234'567'890};
             downloads->last().completion(full);
         } else if (name == "warning") {
