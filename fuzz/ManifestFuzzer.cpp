@@ -2,7 +2,7 @@
 // download, parsed once its signature holds.
 
 #include "FuzzCheck.h"
-#include "engine/ManifestFormat.h"
+#include "engine/signature/ManifestFormat.h"
 
 #include <cstddef>
 #include <cstdint>

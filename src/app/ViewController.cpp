@@ -17,6 +17,7 @@
 #include "components/ShowInFinder.h"
 #include "components/Then.h"
 #include "components/Timing.h"
+#include "engine/FailureLogLine.h"
 #include "engine/Installer.h"
 #include "kit/Bundle.h"
 #include "kit/Dispatch.h"
@@ -51,14 +52,6 @@ using ButtonState = Button::State;
 using Content = Button::ColorableContent;
 
 namespace {
-
-// The failure as the log states it.
-std::string failureDescription(const InstallerState& state) {
-    if (const auto needed = state.diskSpaceNeeded()) {
-        return state.message() + ": " + std::to_string(*needed) + " more bytes are needed";
-    }
-    return state.message();
-}
 
 void showBackground(components::ImageView& view, const std::optional<QPixmap>& background) {
     if (!background) {
@@ -419,9 +412,7 @@ void ViewController::stateDidChange(const InstallerState& state) {
         return;
     case InstallerState::Kind::failed:
         // Every failure is logged, also those retried without a word.
-        Log::error("[" + std::string(engine::toString(state.failedType())) + "]",
-                   "[" + std::to_string(attempts_ ? attempts_->attemptNumber() : 1) + " times]",
-                   failureDescription(state));
+        Log::error(engine::failureLogLine(state, attempts_ ? attempts_->attemptsMade() : 1));
         showFailure(state);
         return;
     }

@@ -1,5 +1,6 @@
 #include "cli/InstallSession.h"
 
+#include "engine/FailureLogLine.h"
 #include "kit/Dispatch.h"
 #include "support/Log.h"
 
@@ -117,14 +118,7 @@ void InstallSession::stateDidChange(const InstallerState& state) {
 }
 
 void InstallSession::failed(const InstallerState& state) {
-    const auto diskSpaceNeeded = state.diskSpaceNeeded();
-    const std::string failure =
-        diskSpaceNeeded && *diskSpaceNeeded > 0
-            ? state.message() + ": " + std::to_string(*diskSpaceNeeded) + " more bytes are needed"
-            : state.message();
-    // The same line the window writes for every failure, retried or not.
-    Log::error("[" + std::string(engine::toString(state.failedType())) + "]",
-               "[" + std::to_string(attempts_.attemptNumber()) + " times]", failure);
+    Log::error(engine::failureLogLine(state, attempts_.attemptsMade()));
     if (const auto retry = attempts_.failed(state)) {
         display_.line(state.message() + "; trying again in " +
                       std::to_string(retry->delay.count() / 1000) + " s (retry " +
@@ -136,8 +130,9 @@ void InstallSession::failed(const InstallerState& state) {
         timings_.installSeconds =
             std::chrono::duration<double>(Clock::now() - installingSince_).count();
     }
-    if (diskSpaceNeeded) {
-        display_.problem(failure + "; free some space and run again: what was fetched is kept");
+    if (state.diskSpaceNeeded()) {
+        display_.problem(engine::failureDescription(state) +
+                         "; free some space and run again: what was fetched is kept");
         finish(exitDiskFull);
         return;
     }

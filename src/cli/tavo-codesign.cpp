@@ -3,7 +3,7 @@
 //
 // Exit status: 0 success, 1 failure (the problem is printed), 2 wrong usage.
 
-#include "engine/CodeSignature.h"
+#include "engine/signature/CodeSignature.h"
 
 #include <cstdio>
 #include <optional>

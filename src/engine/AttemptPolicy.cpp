@@ -1,12 +1,10 @@
 #include "engine/AttemptPolicy.h"
 
-#include "engine/Installer.h"
-
 namespace engine {
 
-AttemptPolicy::AttemptPolicy(std::weak_ptr<Installer> installer, Scheduler scheduler,
+AttemptPolicy::AttemptPolicy(std::weak_ptr<AttemptRunner> engine, Scheduler scheduler,
                              std::chrono::milliseconds second)
-    : installer_(std::move(installer)), scheduler_(std::move(scheduler)), second_(second) {}
+    : engine_(std::move(engine)), scheduler_(std::move(scheduler)), second_(second) {}
 
 void AttemptPolicy::startFirst() {
     retryTimes_ = 0;
@@ -30,14 +28,14 @@ std::optional<AttemptPolicy::AutomaticRetry> AttemptPolicy::failed(const Install
     ++*generation_;
     // The retry reaches the engine even when the front end that showed the
     // failure is gone: the engine outlives it.
-    scheduler_(retry.delay, [installer = installer_, generation = std::weak_ptr(generation_),
+    scheduler_(retry.delay, [engine = engine_, generation = std::weak_ptr(generation_),
                              expected = *generation_, times = failures + 1] {
         const auto current = generation.lock();
         if (!current || *current != expected) {
             return;
         }
-        if (auto engine = installer.lock()) {
-            engine->start(times);
+        if (auto runner = engine.lock()) {
+            runner->start(attempt(times));
         }
     });
     return retry;
@@ -62,10 +60,15 @@ bool AttemptPolicy::usesPrimaryAddress(int times) {
     return times % 2 == 1;
 }
 
+Attempt AttemptPolicy::attempt(int times) {
+    return Attempt{times, usesPrimaryAddress(times) ? DownloadServer::primary
+                                                    : DownloadServer::alternative};
+}
+
 void AttemptPolicy::start(int times) {
     ++*generation_;
-    if (auto engine = installer_.lock()) {
-        engine->start(times);
+    if (auto runner = engine_.lock()) {
+        runner->start(attempt(times));
     }
 }
 

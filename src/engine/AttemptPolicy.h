@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Attempt.h"
 #include "engine/InstallerState.h"
 
 #include <chrono>
@@ -9,11 +10,10 @@
 
 namespace engine {
 
-class Installer;
-
 // The course of an installation's attempts, the same for every front end: the
-// attempt number each start gets (it chooses the download address), which
-// failures are tried again without asking the user, and after how long.
+// attempt each start hands the engine (its number and the server its download
+// asks), which failures are tried again without asking the user, and after how
+// long.
 //
 // A failed download is tried again up to four times, after 0, 1, 2 and 3
 // seconds, with the failures so far as the attempt number (1, 1, 2, 3, 4 for
@@ -38,7 +38,7 @@ public:
     };
 
     // second is the length of one second of the delays (shorter in tests).
-    AttemptPolicy(std::weak_ptr<Installer> installer, Scheduler scheduler,
+    AttemptPolicy(std::weak_ptr<AttemptRunner> engine, Scheduler scheduler,
                   std::chrono::milliseconds second = std::chrono::seconds(1));
 
     // The user's click on "Install": the first attempt.
@@ -53,19 +53,22 @@ public:
 
     // The attempts that followed the first so far.
     int retryTimes() const { return retryTimes_; }
-    // The number of the attempt running now, from 1, as the log names it.
-    int attemptNumber() const { return retryTimes_ + 1; }
+    // How many attempts this run has made, the running one included; a
+    // failure's log line counts it (see failureLogLine).
+    int attemptsMade() const { return retryTimes_ + 1; }
 
     static bool retriesAutomatically(const InstallerState& failure);
     // Which server an attempt asks: the primary for attempts 1 and 2, the
     // alternative for 3 and 4, then the primary for odd attempts and the
     // alternative for even ones.
     static bool usesPrimaryAddress(int times);
+    // The attempt of that number.
+    static Attempt attempt(int times);
 
 private:
     void start(int times);
 
-    std::weak_ptr<Installer> installer_;
+    std::weak_ptr<AttemptRunner> engine_;
     Scheduler scheduler_;
     std::chrono::milliseconds second_;
     int retryTimes_ = 0;

@@ -1,21 +1,12 @@
 #include "engine/Installer.h"
 
-#include "engine/AttemptPolicy.h"
 #include "engine/FileItems.h"
 #include "engine/InstallErrorMessage.h"
 
-#include "kit/AtomicFile.h"
 #include "kit/Dispatch.h"
 #include "support/Log.h"
 
 #include <QDir>
-#include <cerrno>
-#include <expected>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-#include <unistd.h>
 
 namespace engine {
 
@@ -23,24 +14,6 @@ namespace {
 
 const char* const downloadFailedMessage = "Failed to download Tavo";
 const char* const unarchiveFailedMessage = "Failed to unarchive";
-
-// Rewrites an existing file's bytes without making it anew.
-std::expected<void, kit::PosixError> overwriteFile(const std::filesystem::path& path,
-                                                   const kit::ResumeData& data) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return std::unexpected(kit::PosixError::fromErrno(errno));
-    }
-    auto written = kit::writeAll(
-        descriptor, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-    if (written && ::ftruncate(descriptor, static_cast<off_t>(data.size())) != 0) {
-        written = std::unexpected(kit::PosixError::fromErrno(errno));
-    }
-    if (::close(descriptor) != 0 && written) {
-        written = std::unexpected(kit::PosixError::fromErrno(errno));
-    }
-    return written;
-}
 
 } // namespace
 
@@ -57,8 +30,16 @@ Installer::Installer(Dependencies dependencies) : dependencies_(std::move(depend
 }
 
 const InstallerLocations& Installer::locations() {
-    std::call_once(locationsOnce_, [this] { locations_ = dependencies_.locations(); });
+    std::call_once(locationsOnce_, [this] {
+        locations_ = dependencies_.locations();
+        resumeData_ = std::make_unique<ResumeDataStore>(locations_.resumeDataURL);
+    });
     return locations_;
+}
+
+ResumeDataStore& Installer::resumeData() {
+    locations();
+    return *resumeData_;
 }
 
 void Installer::setDelegate(InstallerDelegate* delegate) {
@@ -93,12 +74,12 @@ void Installer::setState(InstallerState state) {
     });
 }
 
-void Installer::start(int times) {
+void Installer::start(const Attempt& attempt) {
     setState(InstallerState::uninstalled());
     if (itemExists(locations().archiveURL)) {
         install();
     } else {
-        download(times);
+        download(attempt);
     }
 }
 
@@ -119,7 +100,7 @@ void Installer::pause(std::function<void()> completion) {
                 // No resume data when the transfer had ended already: a
                 // failure that came first saved what there is, and it stays.
                 if (auto self = weak.lock(); self && data) {
-                    self->saveResumeData(data);
+                    self->resumeData().save(data);
                 }
                 kit::mainAsync(std::move(completion));
             });
@@ -140,12 +121,12 @@ bool Installer::launchApp() {
     return app && dependencies_.launcher->launch(*app);
 }
 
-std::string Installer::addressForAttempt(int times) {
-    return AttemptPolicy::usesPrimaryAddress(times) ? locations().downloadURL
-                                                    : locations().alternativeDownloadURL;
+const std::string& Installer::addressOf(DownloadServer server) {
+    return server == DownloadServer::primary ? locations().downloadURL
+                                             : locations().alternativeDownloadURL;
 }
 
-void Installer::download(int times) {
+void Installer::download(const Attempt& attempt) {
     {
         std::lock_guard lock(mutex_);
         installedAppURL_.reset();
@@ -155,19 +136,19 @@ void Installer::download(int times) {
     // The bytes on disk are continued from whichever server the attempt asks:
     // a dead server must not hold them hostage. That server's answer tells
     // whether its copy is the one on disk.
-    const std::string address = addressForAttempt(times);
+    const std::string address = addressOf(attempt.server);
     std::shared_ptr<kit::DownloadTask> task;
-    const auto resumeData = getResumeData();
-    if (resumeData) {
-        task = dependencies_.downloads->resume(*resumeData, address, locations().archiveURL);
+    const auto saved = resumeData().load();
+    if (saved) {
+        task = dependencies_.downloads->resume(*saved, address, locations().archiveURL);
     } else {
         task = dependencies_.downloads->download(address, locations().archiveURL);
     }
-    Log::debug("[" + std::to_string(times) + " times] " + address +
-               (resumeData ? " (continuing the partial download)" : ""));
+    Log::debug("[" + std::to_string(attempt.times) + " times] " + address +
+               (saved ? " (continuing the partial download)" : ""));
     request_ = task;
-    attemptTimes_ = times;
-    attemptResumes_ = resumeData.has_value();
+    attempt_ = attempt;
+    attemptResumes_ = saved.has_value();
 
     task->setProgressHandler([weak = weak_from_this(),
                               weakTask = std::weak_ptr<kit::DownloadTask>(task)](double fraction) {
@@ -198,7 +179,7 @@ void Installer::download(int times) {
         }
         const auto current = self->state();
         if (current && current->kind() == InstallerState::Kind::downloading) {
-            self->writeResumeDataFile(data);
+            self->resumeData().writeFile(data);
         }
     });
     task->setCompletionHandler(
@@ -215,13 +196,13 @@ void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
         if (error.isCancellation()) {
             return;
         }
-        saveResumeData(outcome.resumeData);
+        resumeData().save(outcome.resumeData);
         if (error.kind == kit::DownloadError::Kind::resumeRefused && attemptResumes_) {
             // What is on disk cannot be continued (its file is gone, or the
             // server has another version): the same attempt starts from the
             // first byte instead of using up a retry on a certain failure.
             Log::info("Downloading from the first byte");
-            download(attemptTimes_);
+            download(attempt_);
             return;
         }
         dependencies_.reportError("download", error.description());
@@ -234,7 +215,7 @@ void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
     }
     // The resume data is of no use any more, also the copy in memory: a retry
     // after a failed unpacking must not continue a file that is gone.
-    saveResumeData(std::nullopt);
+    resumeData().save(std::nullopt);
     if (itemExists(locations().archiveURL)) {
         install();
         return;
@@ -243,69 +224,6 @@ void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
     Log::error("Downloaded Archive is invalid");
     dependencies_.reportError("download", "Downloaded Archive is invalid");
     setState(InstallerState::failed(FailedType::download, downloadFailedMessage));
-}
-
-std::optional<kit::ResumeData> Installer::getResumeData() {
-    {
-        std::lock_guard lock(mutex_);
-        if (resumeData_) {
-            return resumeData_;
-        }
-    }
-    const auto& file = locations().resumeDataURL;
-    if (!itemExists(file)) {
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    kit::ResumeData bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        Log::error(FileError{"Could not read " + file.string()});
-        return std::nullopt;
-    }
-    std::lock_guard lock(mutex_);
-    resumeData_ = bytes;
-    return bytes;
-}
-
-void Installer::saveResumeData(const std::optional<kit::ResumeData>& data) {
-    {
-        std::lock_guard lock(mutex_);
-        resumeData_ = data;
-    }
-    if (data) {
-        writeResumeDataFile(*data);
-        return;
-    }
-    std::lock_guard writing(resumeFileMutex_);
-    deleteItem(locations().resumeDataURL);
-}
-
-void Installer::writeResumeDataFile(const kit::ResumeData& data) {
-    // Put in place in one step, so a crash leaves either the old record or the
-    // new one, never half of one. The transfer's thread (checkpoints, a
-    // cancellation) and the main thread (a failure) write it: one at a time.
-    std::lock_guard writing(resumeFileMutex_);
-    const auto& file = locations().resumeDataURL;
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    const auto written = kit::writeFileAtomically(file, data, {.syncToDisk = false});
-    if (written) {
-        return;
-    }
-    if (!written.error().isDiskFull()) {
-        Log::error(
-            FileError{"Could not write " + file.string() + ": " + written.error().description()});
-        return;
-    }
-    // A full disk has no room for a second copy, and the record it cannot write
-    // is the one that matters most: it counts what the full disk holds. The
-    // record is small and the old one's space is already there, so it is
-    // rewritten in place. A crash in the middle of that leaves a record that is
-    // refused, which costs no more than having none.
-    if (const auto rewritten = overwriteFile(file, data); !rewritten) {
-        Log::error(
-            FileError{"Could not write " + file.string() + ": " + rewritten.error().description()});
-    }
 }
 
 void Installer::install() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/Attempt.h"
 #include "engine/InstallSteps.h"
 #include "engine/InstallerDelegate.h"
 #include "engine/InstallerLocations.h"
 #include "engine/InstallerState.h"
+#include "engine/ResumeDataStore.h"
 #include "kit/http/DownloadClient.h"
 
 #include <filesystem>
@@ -22,7 +24,7 @@ namespace engine {
 // Public operations are called on the main thread. The unpacking and moving run
 // on one background task; the state is guarded because both threads set it and
 // the application reads it at any time.
-class Installer : public std::enable_shared_from_this<Installer> {
+class Installer : public AttemptRunner, public std::enable_shared_from_this<Installer> {
 public:
     struct Dependencies {
         std::function<InstallerLocations()> locations;
@@ -55,9 +57,8 @@ public:
     std::optional<InstallerState> state() const;
     std::optional<std::filesystem::path> installedAppURL() const;
 
-    // Starts or restarts the installation. times is the attempt number, from 1;
-    // it chooses the download address.
-    void start(int times);
+    // Starts or restarts the installation; a download asks the attempt's server.
+    void start(const Attempt& attempt) override;
     // Stops a running download keeping its resume data, then runs completion on
     // the main queue. Outside a download it ends the application instead.
     void pause(std::function<void()> completion);
@@ -69,12 +70,10 @@ public:
 
 private:
     void setState(InstallerState state);
-    void download(int times);
-    std::string addressForAttempt(int times);
+    void download(const Attempt& attempt);
+    const std::string& addressOf(DownloadServer server);
     void downloadDidFinish(const kit::DownloadOutcome& outcome);
-    std::optional<kit::ResumeData> getResumeData();
-    void saveResumeData(const std::optional<kit::ResumeData>& data);
-    void writeResumeDataFile(const kit::ResumeData& data);
+    ResumeDataStore& resumeData();
     void install();
     void installInBackground();
     void failUnpacking(const StepFailure& failure);
@@ -85,22 +84,19 @@ private:
     Dependencies dependencies_;
     std::once_flag locationsOnce_;
     InstallerLocations locations_;
+    std::unique_ptr<ResumeDataStore> resumeData_;
 
     mutable std::mutex mutex_;
     std::optional<InstallerState> state_;
     std::optional<std::filesystem::path> installedAppURL_;
-    std::optional<kit::ResumeData> resumeData_;
-
-    // Serialises the writers of the resume-data file.
-    std::mutex resumeFileMutex_;
 
     // Main thread only.
     InstallerDelegate* delegate_ = nullptr;
     std::weak_ptr<void> delegateLifetime_;
     std::shared_ptr<kit::DownloadTask> request_;
-    // The attempt number of the running download and whether it continues a
-    // partial file.
-    int attemptTimes_ = 1;
+    // The attempt of the running download and whether it continues a partial
+    // file.
+    Attempt attempt_;
     bool attemptResumes_ = false;
 };
 

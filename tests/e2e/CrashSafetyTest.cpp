@@ -5,7 +5,7 @@
 
 #include "e2e/support/TavoInstallRun.h"
 #include "e2e/support/TestDistribution.h"
-#include "engine/CodeSignature.h"
+#include "engine/signature/CodeSignature.h"
 #include "support/TestFolders.h"
 
 #include <csignal>

@@ -6,7 +6,7 @@
 
 #include "e2e/support/TavoInstallRun.h"
 #include "e2e/support/TestDistribution.h"
-#include "engine/CodeSignature.h"
+#include "engine/signature/CodeSignature.h"
 #include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 #include "support/TestHttpsServer.h"

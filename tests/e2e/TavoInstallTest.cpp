@@ -4,7 +4,7 @@
 
 #include "e2e/support/TavoInstallRun.h"
 #include "e2e/support/TestDistribution.h"
-#include "engine/CodeSignature.h"
+#include "engine/signature/CodeSignature.h"
 #include "kit/ExtendedAttributes.h"
 #include "support/ChannelIdentifier.h"
 #include "support/SmallDisk.h"

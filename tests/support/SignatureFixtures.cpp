@@ -1,7 +1,7 @@
 #include "support/SignatureFixtures.h"
 
-#include "engine/CodeSignature.h"
-#include "engine/SigningKeyFile.h"
+#include "engine/signature/CodeSignature.h"
+#include "engine/signature/SigningKeyFile.h"
 #include "support/FileFixtures.h"
 #include "support/TestFolders.h"
 

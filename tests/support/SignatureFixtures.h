@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ManifestFormat.h"
-#include "engine/SignatureProblem.h"
+#include "engine/signature/ManifestFormat.h"
+#include "engine/signature/SignatureProblem.h"
 
 #include <expected>
 #include <filesystem>

@@ -2,6 +2,7 @@
 #include "components/Button.h"
 #include "components/Dialog.h"
 #include "components/MiddleAlignedTextField.h"
+#include "engine/AttemptPolicy.h"
 #include "engine/Installer.h"
 #include "support/EngineFakes.h"
 #include "support/MainQueue.h"
@@ -60,14 +61,14 @@ protected:
     bool dialogShown() const { return delegate.dialog() && delegate.dialog()->isVisible(); }
 
     void startDownloading() {
-        installer->start(1);
+        installer->start(engine::AttemptPolicy::attempt(1));
         downloads->tasks.back()->progress(0.3);
         ASSERT_TRUE(runMainQueueUntil([this] { return inState(Kind::downloading); }));
     }
     // Unpacking begins and stays there until the test lets it go.
     void startInstalling() {
         steps->closeGate();
-        installer->start(1);
+        installer->start(engine::AttemptPolicy::attempt(1));
         downloads->tasks.back()->succeed("archive");
         ASSERT_TRUE(runMainQueueUntil([this] { return installing(); }));
     }
@@ -111,20 +112,20 @@ TEST_F(QuitConfirmationTest, OutsideTheWorkAQuitRequestEndsAtOnce) {
     } cases[] = {
         {"failed",
          [this] {
-             installer->start(1);
+             installer->start(engine::AttemptPolicy::attempt(1));
              downloads->tasks.back()->fail("reset", std::nullopt);
          },
          Kind::failed},
         {"paused",
          [this] {
-             installer->start(1);
+             installer->start(engine::AttemptPolicy::attempt(1));
              installer->pause([] {});
          },
          Kind::paused},
         {"pending",
          [this] {
              steps->moveOutcomes = {engine::MoveOutcome::Kind::pending};
-             installer->start(1);
+             installer->start(engine::AttemptPolicy::attempt(1));
              downloads->tasks.back()->succeed("archive");
          },
          Kind::pending},
@@ -132,7 +133,7 @@ TEST_F(QuitConfirmationTest, OutsideTheWorkAQuitRequestEndsAtOnce) {
          [this] {
              steps->moveOutcomes = {engine::MoveOutcome::Kind::installed};
              std::filesystem::remove_all(steps->applications / "Tavo.app");
-             installer->start(1);
+             installer->start(engine::AttemptPolicy::attempt(1));
              downloads->tasks.back()->succeed("archive");
          },
          Kind::installed},

@@ -11,6 +11,7 @@
 #include "components/MiddleAlignedTextField.h"
 #include "components/ProgressBar.h"
 #include "components/ShimmeringLabel.h"
+#include "engine/AttemptPolicy.h"
 #include "engine/Installer.h"
 #include "kit/ExtendedAttributes.h"
 #include "kit/Termination.h"
@@ -555,7 +556,7 @@ TEST_F(ViewControllerTest, ContinueAfterTheStateMovedOnDoesNothing) {
     ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
     Dialog& warning = *shownDialog();
     // Another attempt began meanwhile.
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     ASSERT_TRUE(waitFor(InstallerState::Kind::downloading));
     click(buttonOf(warning, "Continue"));
     testing_support::drainMainQueue();

@@ -1,4 +1,4 @@
-#include "engine/ArchiveListing.h"
+#include "engine/unpack/ArchiveListing.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -96,7 +96,7 @@ TEST_F(AttemptPolicyTest, FailedDownloadsAreRetriedAfterZeroToThreeSecondsThenLe
         }
         clock.advance(retries[n].delay > 0s ? 1ms : 0ms);
         ASSERT_EQ(downloads->tasks.size(), n + 2);
-        EXPECT_EQ(attempts.attemptNumber(), retries[n].times + 1);
+        EXPECT_EQ(attempts.attemptsMade(), retries[n].times + 1);
         EXPECT_EQ(askedPrimary(n + 1), retries[n].primary);
     }
 
@@ -152,7 +152,7 @@ TEST_F(AttemptPolicyTest, ANewStartDropsARetryStillWaiting) {
     ASSERT_EQ(downloads->tasks.size(), 3u);
     clock.advance(1h);
     EXPECT_EQ(downloads->tasks.size(), 3u) << "the retry of the earlier run started too";
-    EXPECT_EQ(attempts.attemptNumber(), 1);
+    EXPECT_EQ(attempts.attemptsMade(), 1);
 
     downloads->last().fail("Couldn't connect to server", std::nullopt);
     ASSERT_TRUE(attempts.failed(*installer->state()).has_value());

@@ -1,5 +1,5 @@
-#include "engine/BundleScan.h"
-#include "engine/CodeSignature.h"
+#include "engine/signature/BundleScan.h"
+#include "engine/signature/CodeSignature.h"
 #include "support/FileFixtures.h"
 #include "support/SignatureFixtures.h"
 #include "support/TestFolders.h"

@@ -1,4 +1,4 @@
-#include "engine/CodeSignature.h"
+#include "engine/signature/CodeSignature.h"
 #include "support/FileFixtures.h"
 #include "support/SignatureFixtures.h"
 #include "support/TestFolders.h"

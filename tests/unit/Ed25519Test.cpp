@@ -1,4 +1,4 @@
-#include "engine/Ed25519.h"
+#include "engine/signature/Ed25519.h"
 
 #include "support/FileFixtures.h"
 #include "support/TestFolders.h"

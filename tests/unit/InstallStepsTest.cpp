@@ -1,10 +1,11 @@
 #include "engine/ApplicationsMover.h"
+#include "engine/AttemptPolicy.h"
 #include "engine/BundleLauncher.h"
 #include "engine/ChannelRecorder.h"
-#include "engine/CodeSignature.h"
-#include "engine/CodeSignatureVerifier.h"
 #include "engine/Installer.h"
-#include "engine/SevenZipUnarchiver.h"
+#include "engine/signature/CodeSignature.h"
+#include "engine/signature/CodeSignatureVerifier.h"
+#include "engine/unpack/SevenZipUnarchiver.h"
 
 #include "kit/ExtendedAttributes.h"
 #include "kit/platform/ChildProcess.h"
@@ -120,7 +121,7 @@ TEST_F(InstallStepsTest, anArchiveEndsInstalledWithItsChannelAndLaunches) {
     const auto marker = root / "started";
     makeArchive(marker);
 
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     ASSERT_TRUE(runUntilSettled());
 
     EXPECT_EQ(recorder.states, (std::vector<InstallerState>{InstallerState::uninstalled(),
@@ -147,7 +148,7 @@ TEST_F(InstallStepsTest, aDamagedArchiveFailsTheUnpacking) {
     fs::create_directories(work);
     writeFile(locations.archiveURL, "not a disk image");
 
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     ASSERT_TRUE(runUntilSettled());
 
     EXPECT_EQ(recorder.states.back(),
@@ -184,7 +185,7 @@ TEST_F(InstallStepsTest, anAppThatIsNotTheMakersNeverReachesApplications) {
         fs::remove_all(root / "source");
         makeArchive(root / "started", c.sign, c.tamper);
 
-        installer->start(1);
+        installer->start(engine::AttemptPolicy::attempt(1));
         ASSERT_TRUE(runUntilSettled());
 
         EXPECT_EQ(recorder.states.back(),

@@ -1,3 +1,4 @@
+#include "engine/AttemptPolicy.h"
 #include "engine/Installer.h"
 
 #include "support/EngineFakes.h"
@@ -67,7 +68,7 @@ protected:
     // Starts an attempt and finishes its download, unless the archive is there.
     void attempt(int times) {
         const auto tasks = downloads->tasks.size();
-        installer->start(times);
+        installer->start(engine::AttemptPolicy::attempt(times));
         if (downloads->tasks.size() > tasks) {
             downloads->last().succeed("archive");
         }
@@ -179,7 +180,7 @@ TEST_F(InstallerFailureReportTest, reportedMessagesAreShortAndNameNoUser) {
     ASSERT_FALSE(home.empty());
     const std::string tail(120, 'z');
 
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     downloads->last().fail("Could not write " + home + "/.local/share/archive:\n" + tail,
                            std::nullopt);
     ASSERT_TRUE(settled());

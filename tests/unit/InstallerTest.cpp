@@ -1,4 +1,5 @@
 #include "engine/Installer.h"
+#include "engine/AttemptPolicy.h"
 #include "kit/ExtendedAttributes.h"
 #include "support/EngineFakes.h"
 #include "support/MainQueue.h"
@@ -80,7 +81,7 @@ protected:
 } // namespace
 
 TEST_F(InstallerTest, NormalRunReportsEachStateOnceInOrderOnTheMainThread) {
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->progress(0.25);
     lastTask()->progress(0.25); // unchanged: no second report
     lastTask()->progress(0.5);
@@ -100,7 +101,7 @@ TEST_F(InstallerTest, NormalRunReportsEachStateOnceInOrderOnTheMainThread) {
 }
 
 TEST_F(InstallerTest, DelegateHearsOfChangesOnlyAfterTheAssigningCodeMovedOn) {
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     EXPECT_TRUE(delegate.states.empty());
     EXPECT_EQ(installer->state(), InstallerState::downloading(0, 100));
     testing_support::drainMainQueue();
@@ -122,7 +123,7 @@ TEST_F(InstallerTest, StateEqualityComparesTheAssociatedValues) {
 TEST_F(InstallerTest, ExistingArchiveSkipsTheDownload) {
     std::filesystem::create_directories(where.directory);
     std::ofstream(where.archiveURL) << "complete archive";
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     ASSERT_TRUE(waitForState(InstallerState::Kind::installed));
     EXPECT_TRUE(downloads->tasks.empty());
     ASSERT_GE(delegate.states.size(), 2u);
@@ -142,7 +143,7 @@ TEST_F(InstallerTest, AttemptNumberChoosesTheAddress) {
         {8, where.alternativeDownloadURL},
     };
     for (const auto& [times, url] : expected) {
-        installer->start(times);
+        installer->start(engine::AttemptPolicy::attempt(times));
         EXPECT_EQ(lastTask()->url, url) << "attempt " << times;
         EXPECT_TRUE(lastTask()->started);
         lastTask()->fail("offline", std::nullopt);
@@ -156,7 +157,7 @@ TEST_F(InstallerTest, AResumeAsksTheServerOfItsAttempt) {
     std::ofstream(where.resumeDataURL) << "resume-record";
     for (const auto& [times, url] : std::map<int, std::string>{
              {1, where.downloadURL}, {3, where.alternativeDownloadURL}, {5, where.downloadURL}}) {
-        installer->start(times);
+        installer->start(engine::AttemptPolicy::attempt(times));
         ASSERT_TRUE(lastTask()->resumedFrom.has_value());
         EXPECT_EQ(std::string(lastTask()->resumedFrom->begin(), lastTask()->resumedFrom->end()),
                   "resume-record");
@@ -168,7 +169,7 @@ TEST_F(InstallerTest, AResumeAsksTheServerOfItsAttempt) {
 TEST_F(InstallerTest, ARejectedResumeStartsFromTheFirstByteWithinTheSameAttempt) {
     std::filesystem::create_directories(where.directory);
     std::ofstream(where.resumeDataURL) << "resume-record";
-    installer->start(3);
+    installer->start(engine::AttemptPolicy::attempt(3));
     ASSERT_TRUE(lastTask()->resumedFrom.has_value());
     kit::DownloadOutcome rejected;
     rejected.error = kit::DownloadError{kit::DownloadError::Kind::resumeRefused, 0,
@@ -193,21 +194,21 @@ TEST_F(InstallerTest, ASuccessfulDownloadForgetsItsResumeDataInMemoryToo) {
     // A retry after a failed unpacking downloads again instead of continuing a
     // partial file that is gone.
     steps->unarchiveSucceeds = false;
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->fail("connection reset", kit::ResumeData{'r', '1'});
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     ASSERT_TRUE(lastTask()->resumedFrom.has_value());
     lastTask()->succeed("archive");
     ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
     EXPECT_EQ(delegate.states.back().failedType(), FailedType::unarchive);
 
-    installer->start(2);
+    installer->start(engine::AttemptPolicy::attempt(2));
     EXPECT_FALSE(lastTask()->resumedFrom.has_value());
     EXPECT_EQ(lastTask()->url, where.downloadURL);
 }
 
 TEST_F(InstallerTest, AFullDiskKeepsTheResumeDataAndSaysHowMuchIsNeeded) {
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     kit::DownloadOutcome full;
     full.error = kit::DownloadError{kit::DownloadError::Kind::diskFull, ENOSPC,
                                     "Could not write tavo.dmg.partial: No space left on device"};
@@ -223,7 +224,7 @@ TEST_F(InstallerTest, AFullDiskKeepsTheResumeDataAndSaysHowMuchIsNeeded) {
 }
 
 TEST_F(InstallerTest, FailedDownloadKeepsResumeDataReportsAndFails) {
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->fail("connection reset", kit::ResumeData{'r', '1'});
     ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
     EXPECT_EQ(delegate.states.back(),
@@ -234,23 +235,23 @@ TEST_F(InstallerTest, FailedDownloadKeepsResumeDataReportsAndFails) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "r1");
 
     // The next attempt continues from it.
-    installer->start(2);
+    installer->start(engine::AttemptPolicy::attempt(2));
     ASSERT_TRUE(lastTask()->resumedFrom.has_value());
 }
 
 TEST_F(InstallerTest, FailureWithoutResumeDataDeletesTheOldRecord) {
     std::filesystem::create_directories(where.directory);
     std::ofstream(where.resumeDataURL) << "stale";
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->fail("rejected", std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(where.resumeDataURL));
-    installer->start(2);
+    installer->start(engine::AttemptPolicy::attempt(2));
     EXPECT_FALSE(lastTask()->resumedFrom.has_value());
     EXPECT_EQ(lastTask()->url, where.downloadURL);
 }
 
 TEST_F(InstallerTest, CheckpointsReachTheNextProcessOnly) {
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->checkpoint(kit::ResumeData{'c', '1'});
     std::ifstream file(where.resumeDataURL, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "c1");
@@ -258,20 +259,20 @@ TEST_F(InstallerTest, CheckpointsReachTheNextProcessOnly) {
     // A failure in this process without resume data forgets the checkpoint too.
     lastTask()->fail("refused", std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(where.resumeDataURL));
-    installer->start(2);
+    installer->start(engine::AttemptPolicy::attempt(2));
     EXPECT_FALSE(lastTask()->resumedFrom.has_value());
 
     // After a crash, the next process resumes from the last checkpoint.
     lastTask()->checkpoint(kit::ResumeData{'c', '2'});
     installer.reset();
     auto nextRun = makeInstaller();
-    nextRun->start(1);
+    nextRun->start(engine::AttemptPolicy::attempt(1));
     ASSERT_TRUE(lastTask()->resumedFrom.has_value());
     EXPECT_EQ(*lastTask()->resumedFrom, (kit::ResumeData{'c', '2'}));
 }
 
 TEST_F(InstallerTest, ACheckpointQueuedBeforeAPauseDoesNotReplaceWhatThePauseSaved) {
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->resumeDataOnCancel = kit::ResumeData{'p', '1'};
     const auto queuedCheckpoint = lastTask()->checkpoint;
     bool completed = false;
@@ -292,7 +293,7 @@ TEST_F(InstallerTest, TheResumeRecordIsKeptWholeWhenTheDiskIsFull) {
     where = InstallerLocations::make(root / "small" / "work", "primary.test", "alternative.test",
                                      false);
     installer = makeInstaller();
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->checkpoint(kit::ResumeData(200, 'a'));
     {
         // Everything else the disk can take.
@@ -309,7 +310,7 @@ TEST_F(InstallerTest, TheResumeRecordIsKeptWholeWhenTheDiskIsFull) {
 TEST_F(InstallerTest, ACancellationThatFindsTheTransferOverKeepsTheRecord) {
     // Quitting just as the transfer ended: the cancellation has no resume data
     // to give, and what was saved before stays.
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->checkpoint(kit::ResumeData{'c', '1'});
     lastTask()->resumeDataOnCancel = std::nullopt;
     bool completed = false;
@@ -318,21 +319,21 @@ TEST_F(InstallerTest, ACancellationThatFindsTheTransferOverKeepsTheRecord) {
     std::ifstream file(where.resumeDataURL, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "c1");
     installer.reset();
-    makeInstaller()->start(1);
+    makeInstaller()->start(engine::AttemptPolicy::attempt(1));
     ASSERT_TRUE(lastTask()->resumedFrom.has_value());
 }
 
 TEST_F(InstallerTest, SuccessDeletesTheResumeDataFile) {
     std::filesystem::create_directories(where.directory);
     std::ofstream(where.resumeDataURL) << "old";
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->succeed("archive");
     EXPECT_FALSE(std::filesystem::exists(where.resumeDataURL));
     ASSERT_TRUE(waitForState(InstallerState::Kind::installed));
 }
 
 TEST_F(InstallerTest, SuccessWithoutArchiveIsAFailedDownload) {
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->completion({});
     ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
     EXPECT_EQ(delegate.states.back(),
@@ -342,7 +343,7 @@ TEST_F(InstallerTest, SuccessWithoutArchiveIsAFailedDownload) {
 }
 
 TEST_F(InstallerTest, ProgressOfA404ResponseIsIgnored) {
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->status = 404;
     lastTask()->progress(0.5);
     testing_support::drainMainQueue();
@@ -350,7 +351,7 @@ TEST_F(InstallerTest, ProgressOfA404ResponseIsIgnored) {
 }
 
 TEST_F(InstallerTest, PauseWhileDownloadingSavesResumeDataThenCompletes) {
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->resumeDataOnCancel = kit::ResumeData{'p'};
     bool completed = false;
     bool resumeDataOnDiskAtCompletion = false;
@@ -384,13 +385,13 @@ TEST_F(InstallerTest, ProgressArrivingLateDoesNotRestartTheDownload) {
         {"retried",
          [this] {
              lastTask()->fail("reset", std::nullopt);
-             installer->start(2);
+             installer->start(engine::AttemptPolicy::attempt(2));
              lastTask()->progress(0.1);
          },
          InstallerState::Kind::downloading},
     };
     for (const auto& c : cases) {
-        installer->start(1);
+        installer->start(engine::AttemptPolicy::attempt(1));
         const auto old = lastTask();
         old->progress(0.2);
         c.leave();
@@ -409,7 +410,7 @@ TEST_F(InstallerTest, PauseOutsideADownloadTerminatesWithoutCompletion) {
     bool completed = false;
     installer->pause([&] { completed = true; }); // no state yet
     steps->moveOutcomes = {MoveOutcome::Kind::pending};
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->succeed("archive");
     ASSERT_TRUE(waitForState(InstallerState::Kind::pending));
     installer->pause([&] { completed = true; });
@@ -423,7 +424,7 @@ TEST_F(InstallerTest, ContinueRepeatsTheMoveOnlyWhenPending) {
     EXPECT_FALSE(installer->state().has_value());
 
     steps->moveOutcomes = {MoveOutcome::Kind::pending, MoveOutcome::Kind::installed};
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->succeed("archive");
     ASSERT_TRUE(waitForState(InstallerState::Kind::pending));
     installer->continueInstallation();
@@ -440,7 +441,7 @@ TEST_F(InstallerTest, ContinueRepeatsTheMoveOnlyWhenPending) {
 
 TEST_F(InstallerTest, FailedUnarchiveAndFailedMoveEndInTheirStates) {
     steps->unarchiveSucceeds = false;
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->succeed("archive");
     ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
     EXPECT_EQ(delegate.states.back(),
@@ -449,7 +450,7 @@ TEST_F(InstallerTest, FailedUnarchiveAndFailedMoveEndInTheirStates) {
     steps->unarchiveSucceeds = true;
     steps->moveOutcomes = {FakeSteps::moveFails};
     delegate.states.clear();
-    installer->start(2);
+    installer->start(engine::AttemptPolicy::attempt(2));
     lastTask()->succeed("archive");
     ASSERT_TRUE(
         runMainQueueUntil([&] { return steps->moveCalls == 1 && delegate.states.size() >= 4; }));
@@ -461,7 +462,7 @@ TEST_F(InstallerTest, FailedUnarchiveAndFailedMoveEndInTheirStates) {
 
 TEST_F(InstallerTest, AppFailingItsSignatureCheckIsDeletedAndNeverMoved) {
     steps->signatureValid = false;
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->succeed("archive");
     ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
     EXPECT_EQ(delegate.states.back(),
@@ -476,7 +477,7 @@ TEST_F(InstallerTest, AppFailingItsSignatureCheckIsDeletedAndNeverMoved) {
 }
 
 TEST_F(InstallerTest, ChannelIdentifierIsRecordedOnTheUnpackedApp) {
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->succeed("archive");
     ASSERT_TRUE(waitForState(InstallerState::Kind::installed));
     auto value = kit::readExtendedAttribute("com.oxmora.tavo.channel",
@@ -489,7 +490,7 @@ TEST_F(InstallerTest, ReleasedDelegateHearsNothingAndTheMachineGoesOn) {
     {
         RecordingDelegate shortLived;
         installer->setDelegate(&shortLived);
-        installer->start(1);
+        installer->start(engine::AttemptPolicy::attempt(1));
     } // released while its reports are queued
     lastTask()->succeed("archive");
     ASSERT_TRUE(
@@ -498,7 +499,7 @@ TEST_F(InstallerTest, ReleasedDelegateHearsNothingAndTheMachineGoesOn) {
 }
 
 TEST_F(InstallerTest, ReleasedEngineRunsNoQueuedWork) {
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     auto task = lastTask();
     installer.reset();
     task->succeed("archive"); // the completion holds the engine weakly
@@ -517,7 +518,7 @@ TEST_F(InstallerTest, StateIsSafeToReadWhileTheBackgroundTaskSetsIt) {
             (void)installer->installedAppURL();
         }
     });
-    installer->start(1);
+    installer->start(engine::AttemptPolicy::attempt(1));
     lastTask()->succeed("archive");
     EXPECT_TRUE(waitForState(InstallerState::Kind::installed));
     stop = true;

@@ -1,4 +1,4 @@
-#include "engine/ManifestFormat.h"
+#include "engine/signature/ManifestFormat.h"
 
 #include <gtest/gtest.h>
 #include <string>

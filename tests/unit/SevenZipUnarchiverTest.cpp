@@ -1,4 +1,4 @@
-#include "engine/SevenZipUnarchiver.h"
+#include "engine/unpack/SevenZipUnarchiver.h"
 
 #include "support/LogCapture.h"
 #include "support/SmallDisk.h"

@@ -1,4 +1,4 @@
-#include "engine/UnpackHasher.h"
+#include "engine/unpack/UnpackHasher.h"
 
 #include "support/FileFixtures.h"
 #include "support/TestFolders.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/ArchiveListing.h"
-#include "engine/DiskSpace.h"
 #include "engine/InstallSteps.h"
-#include "engine/UnpackHasher.h"
+#include "engine/unpack/ArchiveListing.h"
+#include "engine/unpack/DiskSpace.h"
+#include "engine/unpack/UnpackHasher.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "engine/BundleLinks.h"
+#include "engine/signature/BundleLinks.h"
 
-#include "engine/EntryNames.h"
+#include "engine/signature/EntryNames.h"
 
 #include <deque>
 

@@ -1,4 +1,4 @@
-#include "engine/DiskSpace.h"
+#include "engine/unpack/DiskSpace.h"
 
 #include <sys/statvfs.h>
 

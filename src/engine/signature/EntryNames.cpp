@@ -1,4 +1,4 @@
-#include "engine/EntryNames.h"
+#include "engine/signature/EntryNames.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/KnownDigest.h"
-#include "engine/ManifestFormat.h"
-#include "engine/SignatureProblem.h"
+#include "engine/signature/KnownDigest.h"
+#include "engine/signature/ManifestFormat.h"
+#include "engine/signature/SignatureProblem.h"
 
 #include <cstdint>
 #include <expected>

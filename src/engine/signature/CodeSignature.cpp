@@ -1,9 +1,9 @@
-#include "engine/CodeSignature.h"
+#include "engine/signature/CodeSignature.h"
 
-#include "engine/BundleFiles.h"
-#include "engine/BundleScan.h"
-#include "engine/Ed25519.h"
-#include "engine/EntryNames.h"
+#include "engine/signature/BundleFiles.h"
+#include "engine/signature/BundleScan.h"
+#include "engine/signature/Ed25519.h"
+#include "engine/signature/EntryNames.h"
 #include "kit/AtomicFile.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SignatureProblem.h"
+#include "engine/signature/SignatureProblem.h"
 
 #include <expected>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "engine/SigningKeyFile.h"
+#include "engine/signature/SigningKeyFile.h"
 
-#include "engine/Ed25519.h"
+#include "engine/signature/Ed25519.h"
 #include "kit/AtomicFile.h"
 #include "kit/FileDescriptor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ManifestFormat.h"
+#include "engine/signature/ManifestFormat.h"
 
 #include <optional>
 #include <string>

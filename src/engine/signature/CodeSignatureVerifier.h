@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/InstallSteps.h"
-#include "engine/UnpackHasher.h"
+#include "engine/unpack/UnpackHasher.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
-#include "engine/BundleScan.h"
+#include "engine/signature/BundleScan.h"
 
-#include "engine/BundleHashing.h"
-#include "engine/BundleLinks.h"
-#include "engine/EntryNames.h"
+#include "engine/signature/BundleHashing.h"
+#include "engine/signature/BundleLinks.h"
+#include "engine/signature/EntryNames.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "engine/BundleHashing.h"
+#include "engine/signature/BundleHashing.h"
 
-#include "engine/BundleFiles.h"
-#include "engine/EntryNames.h"
-#include "engine/Sha256.h"
+#include "engine/signature/BundleFiles.h"
+#include "engine/signature/EntryNames.h"
+#include "engine/signature/Sha256.h"
 
 #include <algorithm>
 #include <atomic>

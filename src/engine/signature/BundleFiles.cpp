@@ -1,4 +1,4 @@
-#include "engine/BundleFiles.h"
+#include "engine/signature/BundleFiles.h"
 
 #include <fcntl.h>
 

@@ -1,6 +1,6 @@
-#include "engine/CodeSignatureVerifier.h"
+#include "engine/signature/CodeSignatureVerifier.h"
 
-#include "engine/CodeSignature.h"
+#include "engine/signature/CodeSignature.h"
 #include "support/Log.h"
 
 namespace engine {

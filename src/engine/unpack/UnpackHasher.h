@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/KnownDigest.h"
+#include "engine/signature/KnownDigest.h"
 
 #include <filesystem>
 #include <memory>

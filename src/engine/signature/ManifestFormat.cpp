@@ -1,6 +1,6 @@
-#include "engine/ManifestFormat.h"
+#include "engine/signature/ManifestFormat.h"
 
-#include "engine/EntryNames.h"
+#include "engine/signature/EntryNames.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SignatureProblem.h"
+#include "engine/signature/SignatureProblem.h"
 #include "kit/FileDescriptor.h"
 #include "kit/PosixError.h"
 

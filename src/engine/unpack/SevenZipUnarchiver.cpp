@@ -1,4 +1,4 @@
-#include "engine/SevenZipUnarchiver.h"
+#include "engine/unpack/SevenZipUnarchiver.h"
 
 #include "engine/FileItems.h"
 #include "engine/InstallerState.h"

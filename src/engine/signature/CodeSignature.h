@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/KnownDigest.h"
-#include "engine/SignatureProblem.h"
+#include "engine/signature/KnownDigest.h"
+#include "engine/signature/SignatureProblem.h"
 // The key that signs is made there; callers of the signature find it here too.
-#include "engine/SigningKeyFile.h"
+#include "engine/signature/SigningKeyFile.h"
 
 #include <expected>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "engine/UnpackHasher.h"
+#include "engine/unpack/UnpackHasher.h"
 
-#include "engine/Sha256.h"
+#include "engine/signature/Sha256.h"
 #include "kit/Dispatch.h"
 #include "kit/FileDescriptor.h"
 

@@ -1,4 +1,4 @@
-#include "engine/Sha256.h"
+#include "engine/signature/Sha256.h"
 
 #include <array>
 #include <openssl/err.h>

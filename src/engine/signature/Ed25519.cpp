@@ -1,4 +1,4 @@
-#include "engine/Ed25519.h"
+#include "engine/signature/Ed25519.h"
 
 #include "kit/PosixError.h"
 
