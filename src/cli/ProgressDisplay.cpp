@@ -54,12 +54,19 @@ void ProgressDisplay::downloadStarted() {
     downloadingNow_ = true;
     percent_ = 0;
     shownTenth_ = -1;
+    // A download that continues bytes on disk starts part of the way: the 0 the
+    // engine sets at every start is not where it is, and no pace runs from it.
+    awaitingFirstReport_ = bytesOnDisk_ && bytesOnDisk_().value_or(0) > 0;
 }
 
 void ProgressDisplay::downloading(double percent) {
     if (!downloadingNow_) {
         downloadStarted();
     }
+    if (awaitingFirstReport_ && percent == 0) {
+        return;
+    }
+    awaitingFirstReport_ = false;
     percent_ = percent;
     measure();
     if (style_ == Style::lines) {
@@ -80,7 +87,7 @@ void ProgressDisplay::downloading(double percent) {
 }
 
 void ProgressDisplay::tick() {
-    if (!downloadingNow_ || style_ != Style::bar) {
+    if (!downloadingNow_ || awaitingFirstReport_ || style_ != Style::bar) {
         return;
     }
     measure();
@@ -119,7 +126,7 @@ std::string ProgressDisplay::details() const {
     if (const auto rate = meter_.bytesPerSecond()) {
         text = describeRate(*rate);
     }
-    if (const auto left = meter_.remaining()) {
+    if (const auto left = meter_.steadyRemaining()) {
         text += (text.empty() ? "" : ", ") + describeDuration(*left) + " left";
     }
     return text;

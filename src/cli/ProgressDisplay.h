@@ -45,6 +45,8 @@ private:
     BytesOnDisk bytesOnDisk_;
     TransferMeter meter_;
     bool downloadingNow_ = false;
+    // A resumed download whose first report has not come yet.
+    bool awaitingFirstReport_ = false;
     double percent_ = 0;
     // Lines style: the last tenth shown. Bar style: whether a bar is on screen
     // and when it was last drawn.

@@ -12,6 +12,11 @@ namespace {
 constexpr auto shortestSpan = std::chrono::milliseconds(250);
 // Beyond this an estimate means "not any time soon", and no clock reads it.
 constexpr double longestEstimate = 100.0 * 3600;
+// How far the recent estimate may stray from the countdown and still count as
+// the same pace, and how slowly the countdown follows it then (the time for
+// about two thirds of the difference).
+constexpr double steadyTolerance = 0.2;
+constexpr double steadyFollowSeconds = 5.0;
 
 double secondsBetween(TransferMeter::Clock::time_point from, TransferMeter::Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -24,6 +29,7 @@ TransferMeter::TransferMeter(std::chrono::milliseconds window) : window_(window)
 void TransferMeter::reset() {
     samples_.clear();
     totalBytes_.reset();
+    steady_.reset();
 }
 
 void TransferMeter::sample(Clock::time_point now, double fraction,
@@ -41,6 +47,27 @@ void TransferMeter::sample(Clock::time_point now, double fraction,
     while (samples_.size() > 2 && now - samples_[1].time >= window_) {
         samples_.pop_front();
     }
+    updateSteadyEstimate(now);
+}
+
+void TransferMeter::updateSteadyEstimate(Clock::time_point now) {
+    const auto recent = secondsLeft();
+    if (!recent) {
+        steady_.reset();
+        return;
+    }
+    if (!steady_) {
+        steady_ = Estimate{now, *recent};
+        return;
+    }
+    const double elapsed = secondsBetween(steady_->time, now);
+    const double countdown = std::max(0.0, steady_->secondsLeft - elapsed);
+    if (std::abs(*recent - countdown) > steadyTolerance * std::max(countdown, 1.0)) {
+        steady_ = Estimate{now, *recent};
+        return;
+    }
+    const double follow = 1.0 - std::exp(-elapsed / steadyFollowSeconds);
+    steady_ = Estimate{now, countdown + follow * (*recent - countdown)};
 }
 
 std::optional<double> TransferMeter::fractionPerSecond() const {
@@ -63,7 +90,7 @@ std::optional<double> TransferMeter::bytesPerSecond() const {
     return *pace * *totalBytes_;
 }
 
-std::optional<std::chrono::seconds> TransferMeter::remaining() const {
+std::optional<double> TransferMeter::secondsLeft() const {
     const auto pace = fractionPerSecond();
     if (!pace || !(*pace > 0)) {
         // Nothing arrives: no honest estimate.
@@ -73,7 +100,22 @@ std::optional<std::chrono::seconds> TransferMeter::remaining() const {
     if (left > longestEstimate) {
         return std::nullopt;
     }
-    return std::chrono::seconds(static_cast<long long>(std::ceil(left)));
+    return left;
+}
+
+std::optional<std::chrono::seconds> TransferMeter::remaining() const {
+    const auto left = secondsLeft();
+    if (!left) {
+        return std::nullopt;
+    }
+    return std::chrono::seconds(static_cast<long long>(std::ceil(*left)));
+}
+
+std::optional<std::chrono::seconds> TransferMeter::steadyRemaining() const {
+    if (!steady_) {
+        return std::nullopt;
+    }
+    return std::chrono::seconds(static_cast<long long>(std::ceil(steady_->secondsLeft)));
 }
 
 } // namespace cli

@@ -26,7 +26,14 @@ public:
 
     // Absent until two samples lie far enough apart to tell.
     std::optional<double> bytesPerSecond() const;
+    // The time left at the recent pace.
     std::optional<std::chrono::seconds> remaining() const;
+    // The time left as a person reads it: while the pace holds steady (the
+    // recent pace's estimate stays within a fifth of the countdown of the
+    // earlier one), the earlier estimate counts down by the clock and moves
+    // only slowly towards the recent one; when the pace changes for real, the
+    // recent estimate is taken at once.
+    std::optional<std::chrono::seconds> steadyRemaining() const;
 
 private:
     struct Sample {
@@ -36,12 +43,19 @@ private:
 
     // The fraction's pace over the window, per second.
     std::optional<double> fractionPerSecond() const;
+    std::optional<double> secondsLeft() const;
+    void updateSteadyEstimate(Clock::time_point now);
 
     std::chrono::milliseconds window_;
     std::deque<Sample> samples_;
     // The largest size the file on disk implied: bytes on disk over the
     // fraction can only fall short of the whole.
     std::optional<double> totalBytes_;
+    struct Estimate {
+        Clock::time_point time;
+        double secondsLeft;
+    };
+    std::optional<Estimate> steady_;
 };
 
 } // namespace cli

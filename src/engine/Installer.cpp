@@ -75,6 +75,7 @@ void Installer::setState(InstallerState state) {
 }
 
 void Installer::start(const Attempt& attempt) {
+    archiveJoined_ = false;
     setState(InstallerState::uninstalled());
     if (itemExists(locations().archiveURL)) {
         install();
@@ -216,6 +217,7 @@ void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
     // The resume data is of no use any more, also the copy in memory: a retry
     // after a failed unpacking must not continue a file that is gone.
     resumeData().save(std::nullopt);
+    archiveJoined_ = outcome.joinedFromTwoServers;
     if (itemExists(locations().archiveURL)) {
         install();
         return;
@@ -235,11 +237,18 @@ void Installer::install() {
 void Installer::installInBackground() {
     const auto& where = locations();
     if (auto unpacked = dependencies_.unarchiver->unarchive(where); !unpacked) {
+        // A disk too full to unpack says nothing against the archive.
+        if (!unpacked.error().diskSpaceNeeded && downloadJoinedArchiveAgain()) {
+            return;
+        }
         failUnpacking(unpacked.error());
         return;
     }
     // An archive without the application: nothing to report beyond the state.
     if (!itemExists(where.appSourceURL)) {
+        if (downloadJoinedArchiveAgain()) {
+            return;
+        }
         setState(InstallerState::failed(FailedType::unarchive, unarchiveFailedMessage));
         return;
     }
@@ -248,6 +257,9 @@ void Installer::installInBackground() {
     if (auto verified = dependencies_.verifier->verify(where.appSourceURL); !verified) {
         deleteItem(where.archiveURL);
         deleteItem(where.appSourceURL);
+        if (downloadJoinedArchiveAgain()) {
+            return;
+        }
         failUnpacking(verified.error());
         return;
     }
@@ -256,6 +268,24 @@ void Installer::installInBackground() {
         report(recorded.error());
     }
     moveToApplications();
+}
+
+bool Installer::downloadJoinedArchiveAgain() {
+    if (!archiveJoined_.exchange(false)) {
+        return false;
+    }
+    // The two servers' parts fitted by size and date, yet their bytes were not
+    // of one file. Nothing is shown yet: the archive comes once more, whole,
+    // from the one server of the attempt.
+    Log::warning("The archive was joined from two servers' parts and did not pass its checks: "
+                 "downloading it again from the first byte");
+    const auto& where = locations();
+    deleteItem(where.archiveURL);
+    deleteItem(where.appSourceURL);
+    resumeData().save(std::nullopt);
+    kit::mainAsync(
+        kit::weakly(shared_from_this(), [](Installer& self) { self.download(self.attempt_); }));
+    return true;
 }
 
 void Installer::failUnpacking(const StepFailure& failure) {

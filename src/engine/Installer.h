@@ -8,6 +8,7 @@
 #include "engine/ResumeDataStore.h"
 #include "kit/http/DownloadClient.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -76,6 +77,9 @@ private:
     ResumeDataStore& resumeData();
     void install();
     void installInBackground();
+    // When the archive that failed its checks was joined from two servers'
+    // parts: deletes it and downloads it again; false otherwise.
+    bool downloadJoinedArchiveAgain();
     void failUnpacking(const StepFailure& failure);
     void moveToApplications();
     void report(const StepFailure& failure);
@@ -89,6 +93,9 @@ private:
     mutable std::mutex mutex_;
     std::optional<InstallerState> state_;
     std::optional<std::filesystem::path> installedAppURL_;
+    // The archive on disk was joined from two servers' parts; set on the main
+    // thread, taken by the background task.
+    std::atomic<bool> archiveJoined_ = false;
 
     // Main thread only.
     InstallerDelegate* delegate_ = nullptr;

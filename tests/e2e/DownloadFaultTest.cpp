@@ -15,7 +15,6 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -357,17 +356,10 @@ protected:
         FaultFixture::SetUp();
     }
 
-    // The entity tag nginx gives the published archive: its modification time
-    // and size in hexadecimal.
-    std::string nginxEtag() const {
-        struct stat info {};
-        EXPECT_EQ(::stat(distribution->archive().c_str(), &info), 0);
-        char text[64];
-        std::snprintf(text, sizeof text, "\"%llx-%llx\"",
-                      static_cast<unsigned long long>(info.st_mtime),
-                      static_cast<unsigned long long>(info.st_size));
-        return text;
-    }
+    // The primary host's own entity tag for the archive: two servers of the
+    // same file almost never share one (nginx makes its own from the file's
+    // modification time and size).
+    static constexpr const char* primaryEtag = "\"primary-7f3a\"";
 
     static std::uint64_t rangeStart(const std::string& range) {
         EXPECT_TRUE(range.starts_with("bytes=")) << range;
@@ -378,12 +370,12 @@ protected:
 TEST_F(KeptBytesTest, aDeadPrimaryHandsThePartialToTheAlternativeHost) {
     // The primary host sends most of the archive, then goes away for good: the
     // attempts that ask it are refused, and the one that asks the alternative
-    // host continues the same file there.
-    const std::string etag = nginxEtag();
+    // host continues the same file there, although the two hosts give it
+    // different ETags.
     const std::size_t sent = part(archives.first, 0.6);
     auto primary = std::make_unique<TestHttpsServer>();
-    primary->setHandler([&, etag](const TestHttpsServer::Request&) {
-        auto response = file(archives.first, etag.c_str());
+    primary->setHandler([&](const TestHttpsServer::Request&) {
+        auto response = file(archives.first, primaryEtag);
         response.stallAfter = sent;
         return response;
     });
@@ -414,6 +406,52 @@ TEST_F(KeptBytesTest, aDeadPrimaryHandsThePartialToTheAlternativeHost) {
         << "fetched again from the alternative host: " << alternative[0].bodyBytes;
     EXPECT_EQ(alternative[0].bodyBytes, missing);
     EXPECT_EQ(readFile(root / "Applications/Tavo.app/Contents/Resources/version.txt"), "1.0\n");
+}
+
+TEST_F(KeptBytesTest, anArchiveJoinedFromTwoServersThatDifferIsFetchedAgainWhole) {
+    // The primary host's archive is as large as the alternative's but not the
+    // same bytes. It sends most of it and dies; the alternative continues the
+    // file by size alone, which joins two different archives. The joined one
+    // fails its checks, and the archive comes once more from the first byte,
+    // from the alternative alone, before any failure is shown.
+    std::string other = archives.first;
+    for (std::size_t at = 4096; at < other.size() / 2; at += 64 * 1024) {
+        other[at] = static_cast<char>(~other[at]);
+    }
+    const std::size_t sent = part(other, 0.6);
+    auto primary = std::make_unique<TestHttpsServer>();
+    primary->setHandler([&](const TestHttpsServer::Request&) {
+        auto response = file(other, primaryEtag);
+        response.stallAfter = sent;
+        return response;
+    });
+    TavoInstallRun run(root / "home");
+    auto options = arguments(primary->url(TestDistribution::downloadPath), trusting(primary.get()),
+                             distribution->url());
+    options[std::size(options) - 2] = "60";
+    run.start(options);
+    const auto partial = run.workingDirectory() / "tavo-mac-full.dmg.partial";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::error_code error;
+    while (fs::file_size(partial, error) + (512 << 10) < sent &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    primary.reset();
+    const auto result = run.finish();
+
+    EXPECT_EQ(result.exitCode, 0) << result.transcript() << run.log();
+    EXPECT_EQ(count(result.out, "Failed to download Tavo; trying again in "), 3u) << result.out;
+    EXPECT_EQ(result.err.find("unarchive"), std::string::npos) << result.err;
+    const auto alternative = distribution->server().requests();
+    ASSERT_EQ(alternative.size(), 2u);
+    EXPECT_EQ(alternative[0].status, 206);
+    EXPECT_FALSE(alternative[0].range.empty());
+    EXPECT_EQ(alternative[1].status, 200);
+    EXPECT_EQ(alternative[1].range, "");
+    EXPECT_EQ(alternative[1].bodyBytes, archives.first.size());
+    EXPECT_EQ(readFile(root / "Applications/Tavo.app/Contents/Resources/version.txt"), "1.0\n");
+    EXPECT_FALSE(fs::exists(run.workingDirectory() / ".resumeData"));
 }
 
 TEST_F(KeptBytesTest, aPartOfAnotherVersionIsNeverAppended) {

@@ -808,7 +808,8 @@ TEST_F(CurlDownload, APartThatEndsCleanlyBeforeTheFileDoesIsAFailureWithResumeDa
 
 TEST_F(CurlDownload, AResumeAsksTheAddressItIsGivenAndKeepsTheBytesOnDisk) {
     // The bytes came from one server; the next attempt asks another, which
-    // has the same file.
+    // has the same file under its own ETag. Only the server that gave a
+    // validator can compare it: the other one is asked for the plain range.
     TestHttpsServer alternative(TestHttpsServer::sharingAuthorityOf(server));
     const std::string content = contentOfSize(600000, 14);
     server.setHandler([&](const TestHttpsServer::Request&) {
@@ -816,7 +817,8 @@ TEST_F(CurlDownload, AResumeAsksTheAddressItIsGivenAndKeepsTheBytesOnDisk) {
         response.resetAfter = 250000;
         return response;
     });
-    alternative.setHandler([&](const TestHttpsServer::Request&) { return servedFile(content); });
+    alternative.setHandler(
+        [&](const TestHttpsServer::Request&) { return servedFile(content, "\"alternative\""); });
     const Run interrupted = download();
     ASSERT_TRUE(interrupted.outcome->resumeData.has_value());
     const auto onDisk = kit::ResumeRecord::decoded(*interrupted.outcome->resumeData)->bytesOnDisk;
@@ -828,7 +830,8 @@ TEST_F(CurlDownload, AResumeAsksTheAddressItIsGivenAndKeepsTheBytesOnDisk) {
     ASSERT_EQ(alternative.requests().size(), 1u);
     EXPECT_EQ(alternative.requests().front().header("Range"),
               "bytes=" + std::to_string(onDisk) + "-");
-    EXPECT_EQ(alternative.requests().front().header("If-Range"), "\"v1\"");
+    EXPECT_FALSE(alternative.requests().front().header("If-Range").has_value());
+    EXPECT_TRUE(resumed.outcome->joinedFromTwoServers);
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
@@ -1019,4 +1022,88 @@ TEST_F(CurlDownload, ClosingTheClientDuringAStallReturnsPromptly) {
     const Run orphan = runToCompletion(later);
     ASSERT_TRUE(orphan.outcome->error.has_value());
     EXPECT_TRUE(orphan.outcome->error->isCancellation());
+}
+
+TEST_F(CurlDownload, ASlowButLiveLinkIsNeverGivenUp) {
+    // Each lasts several stall timeouts in all, but no gap between two pieces
+    // is as long as one.
+    struct Case {
+        std::string name;
+        std::size_t size;
+        std::size_t bytesPerSecond;
+    };
+    const Case cases[] = {
+        {"a trickle of small pieces", 12 << 10, 4 << 10},
+        {"a byte every half timeout and more", 6, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content = contentOfSize(c.size, 11);
+        server.setHandler([&](const TestHttpsServer::Request&) {
+            auto response = servedFile(content);
+            response.bytesPerSecond = c.bytesPerSecond;
+            return response;
+        });
+        const Run run = download();
+        ASSERT_FALSE(run.outcome->error.has_value()) << run.outcome->error->message;
+        EXPECT_GE(run.took, 2 * stallTimeout);
+        EXPECT_TRUE(readFile(destination) == content);
+        std::filesystem::remove(destination);
+    }
+}
+
+TEST_F(CurlDownload, AnotherServerContinuesWithAPlainRangeWhosePartMustFitTheFile) {
+    // One server under two names stands in for two: each gives the file its
+    // own ETag, as real servers do.
+    const std::string content = contentOfSize(1 << 20, 12);
+    constexpr std::size_t cut = 300000;
+    struct Case {
+        std::string name;
+        std::size_t alternativeSize;
+        std::string alternativeDate;
+        bool continues;
+    };
+    const Case cases[] = {
+        {"the same file", content.size(), "Tue, 15 Nov 1994 12:45:26 GMT", true},
+        {"a file of another size", content.size() + 1, "Tue, 15 Nov 1994 12:45:26 GMT", false},
+        {"a file of another date", content.size(), "Wed, 16 Nov 1994 12:45:26 GMT", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string alternativeContent = contentOfSize(c.alternativeSize, 12);
+        std::atomic<int> served = 0;
+        server.setHandler([&](const TestHttpsServer::Request& request) {
+            if (request.header("Host").value_or("").starts_with("localhost")) {
+                auto response = servedFile(alternativeContent, "\"alternative\"");
+                response.headers = {{"ETag", "\"alternative\""},
+                                    {"Last-Modified", c.alternativeDate}};
+                return response;
+            }
+            auto response = servedFile(content, "\"primary\"");
+            if (served++ == 0) {
+                response.closeAfter = cut;
+            }
+            return response;
+        });
+        const Run interrupted = download();
+        ASSERT_TRUE(interrupted.outcome->resumeData.has_value());
+
+        const Run resumed = runToCompletion(client->resume(
+            *interrupted.outcome->resumeData, server.url("/tavo.dmg", "localhost"), destination));
+
+        const auto asked = server.requests().back();
+        EXPECT_EQ(asked.header("Range"), "bytes=" + std::to_string(cut) + "-");
+        EXPECT_FALSE(asked.header("If-Range").has_value()) << *asked.header("If-Range");
+        if (!c.continues) {
+            ASSERT_TRUE(resumed.outcome->error.has_value());
+            EXPECT_EQ(resumed.outcome->error->kind, Kind::resumeRefused);
+            EXPECT_FALSE(resumed.outcome->resumeData.has_value());
+            EXPECT_FALSE(std::filesystem::exists(partialOf(destination)));
+            continue;
+        }
+        ASSERT_FALSE(resumed.outcome->error.has_value()) << resumed.outcome->error->message;
+        EXPECT_TRUE(resumed.outcome->joinedFromTwoServers);
+        EXPECT_TRUE(readFile(destination) == content);
+        std::filesystem::remove(destination);
+    }
 }

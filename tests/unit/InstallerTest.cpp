@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fstream>
@@ -523,4 +524,72 @@ TEST_F(InstallerTest, StateIsSafeToReadWhileTheBackgroundTaskSetsIt) {
     EXPECT_TRUE(waitForState(InstallerState::Kind::installed));
     stop = true;
     reader.join();
+}
+
+TEST_F(InstallerTest, AJoinedArchiveThatFailsItsChecksComesOnceMoreWholeFromOneServer) {
+    const auto succeedJoined = [&](ScriptedTask& task) {
+        std::filesystem::create_directories(task.destination.parent_path());
+        std::ofstream(task.destination, std::ios::binary) << "joined archive";
+        kit::DownloadOutcome joined;
+        joined.joinedFromTwoServers = true;
+        task.completion(joined);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> breakTheArchive;
+    } cases[] = {
+        {"does not unpack",
+         [&] {
+             steps->unarchiveSucceeds = false;
+         }},
+        {"fails its signature check",
+         [&] {
+             steps->signatureValid = false;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        downloads->tasks.clear();
+        delegate.states.clear();
+        reports.clear();
+        steps->unarchiveSucceeds = true;
+        steps->signatureValid = true;
+        c.breakTheArchive();
+        std::filesystem::create_directories(where.directory);
+        std::ofstream(where.resumeDataURL) << "resume-record";
+        installer->start(engine::AttemptPolicy::attempt(3));
+        ASSERT_EQ(downloads->tasks.size(), 1u);
+        succeedJoined(*lastTask());
+
+        // No failure is shown: the archive is fetched again from its first byte.
+        ASSERT_TRUE(runMainQueueUntil([&] { return downloads->tasks.size() == 2; }));
+        EXPECT_FALSE(lastTask()->resumedFrom.has_value());
+        EXPECT_EQ(lastTask()->url, where.alternativeDownloadURL);
+        EXPECT_FALSE(std::filesystem::exists(where.archiveURL));
+        EXPECT_FALSE(std::filesystem::exists(where.resumeDataURL));
+        EXPECT_TRUE(std::ranges::none_of(delegate.states, [](const InstallerState& state) {
+            return state.kind() == InstallerState::Kind::failed;
+        }));
+        EXPECT_TRUE(reports.empty());
+
+        // Only once: an archive from one server that fails is the failure it is.
+        lastTask()->succeed("archive");
+        ASSERT_TRUE(waitForState(InstallerState::Kind::failed));
+        EXPECT_EQ(delegate.states.back(),
+                  InstallerState::failed(FailedType::unarchive, "Failed to unarchive"));
+        EXPECT_EQ(downloads->tasks.size(), 2u);
+        EXPECT_EQ(steps->moveCalls, 0);
+        std::filesystem::remove_all(where.directory);
+    }
+}
+
+TEST_F(InstallerTest, AJoinedArchiveThatPassesItsChecksIsInstalled) {
+    installer->start(engine::AttemptPolicy::attempt(1));
+    std::filesystem::create_directories(where.directory);
+    std::ofstream(where.archiveURL, std::ios::binary) << "archive";
+    kit::DownloadOutcome joined;
+    joined.joinedFromTwoServers = true;
+    lastTask()->completion(joined);
+    ASSERT_TRUE(waitForState(InstallerState::Kind::installed));
+    EXPECT_EQ(downloads->tasks.size(), 1u);
 }

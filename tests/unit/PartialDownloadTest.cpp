@@ -16,6 +16,13 @@ namespace {
 
 const std::string url = "https://primary.test/tavo-mac-full.dmg";
 
+kit::ResumeDecision decided(Action action, std::optional<std::uint64_t> expectedSize) {
+    kit::ResumeDecision decision;
+    decision.action = action;
+    decision.expectedSize = expectedSize;
+    return decision;
+}
+
 struct PartialDownloadTest : testing::Test {
     std::filesystem::path destination =
         testing_support::makeTemporaryFolder("partial") / "tavo-mac-full.dmg";
@@ -73,7 +80,8 @@ TEST_F(PartialDownloadTest, AppendsOrStartsOverAndRecordsWhatReachedTheDisk) {
     {
         PartialDownload partial(url, destination);
         ASSERT_TRUE(partial.continueFrom(record(4)).has_value());
-        ASSERT_TRUE(partial.open(Action::append, ResponseHead{206, "\"v1\"", "", "", {}}, 10));
+        ASSERT_TRUE(
+            partial.open(decided(Action::append, 10), ResponseHead{206, "\"v1\"", "", "", {}}));
         ASSERT_FALSE(partial.append("efg", 3).has_value());
         ASSERT_FALSE(partial.close().has_value());
         EXPECT_EQ(readFile(file), "abcdefg");
@@ -87,8 +95,8 @@ TEST_F(PartialDownloadTest, AppendsOrStartsOverAndRecordsWhatReachedTheDisk) {
         // A new version from the first byte takes the answer's validators.
         PartialDownload partial(url, destination);
         ASSERT_TRUE(partial.continueFrom(record(4)).has_value());
-        ASSERT_TRUE(partial.open(Action::restart,
-                                 ResponseHead{200, "\"v2\"", "Mon, 07 Dec 2026", "", 12}, 12));
+        ASSERT_TRUE(partial.open(decided(Action::restart, 12),
+                                 ResponseHead{200, "\"v2\"", "Mon, 07 Dec 2026", "", 12}));
         ASSERT_FALSE(partial.append("new", 3).has_value());
         ASSERT_FALSE(partial.close().has_value());
         EXPECT_EQ(readFile(file), "new");
@@ -120,7 +128,7 @@ TEST_F(PartialDownloadTest, LeavesResumeDataOnlyWhenALaterTransferCanCheckTheByt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PartialDownload partial(url, destination);
-        ASSERT_TRUE(partial.open(Action::restart, c.head, std::nullopt));
+        ASSERT_TRUE(partial.open(decided(Action::restart, std::nullopt), c.head));
         ASSERT_FALSE(partial.append("abc", 3).has_value());
         partial.close();
         if (c.discarded) {
@@ -133,4 +141,54 @@ TEST_F(PartialDownloadTest, LeavesResumeDataOnlyWhenALaterTransferCanCheckTheByt
             EXPECT_EQ(ResumeRecord::decoded(*data)->etag, c.etag);
         }
     }
+}
+
+TEST_F(PartialDownloadTest, AnotherServerContinuesUnderTheFirstOnesValidators) {
+    writeFile(file, "abcd");
+    auto fromPrimary = record(4);
+    fromPrimary.validatorOrigin = "https://primary.test";
+    PartialDownload partial("https://alternative.test/tavo-mac-full.dmg", destination);
+    ASSERT_TRUE(partial.continueFrom(fromPrimary).has_value());
+    EXPECT_FALSE(partial.onDisk().sameServer);
+    auto decision = decided(Action::append, 10);
+    decision.joinsServers = true;
+    ASSERT_TRUE(partial.open(decision, ResponseHead{206, "\"alternative\"", "", "", {}}));
+    ASSERT_FALSE(partial.append("ef", 2).has_value());
+    ASSERT_FALSE(partial.close().has_value());
+    EXPECT_TRUE(partial.joined());
+    const auto saved = ResumeRecord::decoded(*partial.resumeData());
+    ASSERT_TRUE(saved.has_value()) << saved.error();
+    EXPECT_EQ(saved->etag, "\"v1\"");
+    EXPECT_EQ(saved->validatorOrigin, "https://primary.test");
+    EXPECT_TRUE(saved->joined);
+    EXPECT_EQ(saved->url, "https://alternative.test/tavo-mac-full.dmg");
+
+    // Back on the first server, its validator holds again.
+    PartialDownload again(url, destination);
+    ASSERT_TRUE(again.continueFrom(*saved).has_value());
+    EXPECT_TRUE(again.onDisk().sameServer);
+    EXPECT_TRUE(again.joined());
+}
+
+TEST_F(PartialDownloadTest, CountsPastFourGibibytes) {
+    // A sparse file: 4.6 GiB on record without the disk space.
+    constexpr std::uint64_t far = 4939212390ull;
+    constexpr std::uint64_t whole = 5476083302ull;
+    writeFile(file, "");
+    std::filesystem::resize_file(file, far);
+    auto big = record(far);
+    big.totalSize = whole;
+    PartialDownload partial(url, destination);
+    ASSERT_TRUE(partial.continueFrom(big).has_value());
+    EXPECT_EQ(partial.onDisk().count, far);
+    ASSERT_TRUE(
+        partial.open(decided(Action::append, whole), ResponseHead{206, "\"v1\"", "", "", {}}));
+    ASSERT_FALSE(partial.append("0123456789", 10).has_value());
+    ASSERT_FALSE(partial.close().has_value());
+    EXPECT_EQ(std::filesystem::file_size(file), far + 10);
+    const auto saved = ResumeRecord::decoded(*partial.resumeData());
+    ASSERT_TRUE(saved.has_value()) << saved.error();
+    EXPECT_EQ(saved->bytesOnDisk, far + 10);
+    EXPECT_EQ(saved->totalSize, whole);
+    std::filesystem::remove(file);
 }

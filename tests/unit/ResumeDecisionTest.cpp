@@ -16,7 +16,7 @@ constexpr std::uint64_t kept = 200000;
 constexpr std::uint64_t total = 524288;
 
 // 200 000 bytes of a 512 KiB file whose server gave the ETag "v1".
-const BytesOnDisk onDisk{kept, "\"v1\"", "Sun, 06 Dec 2026 10:00:00 GMT", total};
+const BytesOnDisk onDisk{kept, "\"v1\"", "Sun, 06 Dec 2026 10:00:00 GMT", total, true};
 
 ResponseHead answer(int status, std::string contentRange = {}, std::string etag = "\"v1\"",
                     std::optional<std::uint64_t> contentLength = std::nullopt) {
@@ -114,7 +114,7 @@ TEST(ResumeDecision, AnswersToAResume) {
 }
 
 TEST(ResumeDecision, WhatARecordWithoutSomeFactsIsMeasuredBy) {
-    const BytesOnDisk byDate{kept, "", "Sun, 06 Dec 2026 10:00:00 GMT", std::nullopt};
+    const BytesOnDisk byDate{kept, "", "Sun, 06 Dec 2026 10:00:00 GMT", std::nullopt, true};
     const struct {
         const char* name;
         BytesOnDisk disk;
@@ -169,16 +169,81 @@ TEST(ResumeDecision, SizesPastFourGibibytes) {
     // 4.6 GiB of a 5.1 GiB file.
     constexpr std::uint64_t far = 4939212390ull;
     constexpr std::uint64_t whole = 5476083302ull;
-    const BytesOnDisk big{far, "\"v1\"", "", whole};
+    const BytesOnDisk big{far, "\"v1\"", "", whole, true};
     check("a part past 2^32", big, answer(206, rangeFrom(far, whole)), {Action::append, whole});
     check("a part that would wrap at 2^32", big, answer(206, rangeFrom(far - (1ull << 32), whole)),
           {Action::fail, std::nullopt, Kind::resumeRefused});
     check("a size that wraps at 2^32", big, answer(206, rangeFrom(far, whole + (1ull << 32))),
           {Action::fail, std::nullopt, Kind::resumeRefused});
-    check("the whole file on disk", BytesOnDisk{whole, "\"v1\"", "", whole},
+    check("the whole file on disk", BytesOnDisk{whole, "\"v1\"", "", whole, true},
           answer(416, "bytes */" + std::to_string(whole)), {Action::complete, whole});
-    check("the length past the bytes on disk", BytesOnDisk{far, "\"v1\"", "", std::nullopt},
+    check("the length past the bytes on disk", BytesOnDisk{far, "\"v1\"", "", std::nullopt, true},
           answer(206, "bytes " + std::to_string(far) + "-" + std::to_string(whole - 1) + "/*",
                  "\"v1\"", whole - far),
           {Action::append, whole});
+}
+
+TEST(ResumeDecision, AnotherServersPartIsCheckedByWhatBothServersCanTell) {
+    // The bytes on disk came from another server: its ETag means nothing here.
+    BytesOnDisk fromPrimary = onDisk;
+    fromPrimary.sameServer = false;
+    BytesOnDisk withoutSize = fromPrimary;
+    withoutSize.total.reset();
+    BytesOnDisk withoutDate = fromPrimary;
+    withoutDate.lastModified.clear();
+    const auto joined = [](std::uint64_t size) {
+        ResumeDecision decision;
+        decision.action = Action::append;
+        decision.expectedSize = size;
+        decision.joinsServers = true;
+        return decision;
+    };
+    const auto refused = [] {
+        ResumeDecision decision;
+        decision.failure = DownloadError::resumeRefused("");
+        return decision;
+    };
+    const auto other = [](std::string lastModified) {
+        return ResponseHead{
+            206, "\"alternative-etag\"", std::move(lastModified), rangeFrom(kept, total), {}};
+    };
+    const struct {
+        const char* name;
+        BytesOnDisk disk;
+        ResponseHead head;
+        ResumeDecision expected;
+    } cases[] = {
+        {"same size and date, another ETag", fromPrimary, other("Sun, 06 Dec 2026 10:00:00 GMT"),
+         joined(total)},
+        {"no date from this server", fromPrimary, other(""), joined(total)},
+        {"no date on record", withoutDate, other("Mon, 07 Dec 2026 10:00:00 GMT"), joined(total)},
+        {"another date", fromPrimary, other("Mon, 07 Dec 2026 10:00:00 GMT"), refused()},
+        {"another size", fromPrimary,
+         ResponseHead{206, "\"e\"", "", rangeFrom(kept, total + 1), {}}, refused()},
+        {"no size said", fromPrimary, ResponseHead{206, "\"e\"", "", "bytes 200000-524287/*", {}},
+         refused()},
+        {"no size on record", withoutSize, other(""), refused()},
+        {"from the wrong place", fromPrimary,
+         ResponseHead{206, "\"e\"", "", rangeFrom(kept - 1, total), {}}, refused()},
+        // The whole file from this server starts it over, from this server alone.
+        {"the whole file", fromPrimary, ResponseHead{200, "\"e\"", "", "", total},
+         [] {
+             ResumeDecision decision;
+             decision.action = Action::restart;
+             decision.expectedSize = total;
+             return decision;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decision = kit::decideResume(c.disk, c.head);
+        EXPECT_EQ(decision.action, c.expected.action);
+        EXPECT_EQ(decision.expectedSize, c.expected.expectedSize);
+        EXPECT_EQ(decision.joinsServers, c.expected.joinsServers);
+        ASSERT_EQ(decision.failure.has_value(), c.expected.failure.has_value());
+        if (decision.failure) {
+            EXPECT_EQ(decision.failure->kind, Kind::resumeRefused);
+            EXPECT_FALSE(decision.keepsBytesOnDisk);
+        }
+    }
 }

@@ -95,3 +95,59 @@ TEST(ResumeRecordDecoding, TheTotalSizeIsReadWhereGivenAndRefusedWhereItCannotBe
         }
     }
 }
+
+TEST(ResumeRecordDecoding, TheServerOfTheValidatorsAndAJoinAreKept) {
+    const auto with = [](nlohmann::json record, const char* key, nlohmann::json value) {
+        record[key] = std::move(value);
+        return record;
+    };
+    const auto current = [&](nlohmann::json origin, nlohmann::json joined) {
+        return with(with(written(3), "validatorOrigin", std::move(origin)), "joined",
+                    std::move(joined));
+    };
+    const struct {
+        const char* name;
+        nlohmann::json record;
+        bool accepted;
+        std::string validatorOrigin;
+        bool joined;
+    } cases[] = {
+        // Older records' validators came from the server of their address.
+        {"version 1", written(1), true, "https://primary.test", false},
+        {"version 2", written(2), true, "https://primary.test", false},
+        {"version 3 from one server", current("https://primary.test", false), true,
+         "https://primary.test", false},
+        {"version 3 joined", current("https://primary.test", true), true, "https://primary.test",
+         true},
+        {"version 3 without its server", written(3), false, "", false},
+        // Unknown: no server's address matches it.
+        {"an empty server", current("", false), true, "", false},
+        {"a server that is not text", current(443, false), false, "", false},
+        {"a join that is not true or false", current("https://primary.test", 1), false, "", false},
+        {"a later version", with(current("https://primary.test", false), "version", 4), false, "",
+         false},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = kit::ResumeRecord::decoded(jsonBytes(c.record));
+        EXPECT_EQ(decoded.has_value(), c.accepted) << c.name;
+        if (decoded) {
+            EXPECT_EQ(decoded->validatorOrigin, c.validatorOrigin) << c.name;
+            EXPECT_EQ(decoded->joined, c.joined) << c.name;
+        }
+    }
+
+    kit::ResumeRecord record;
+    record.url = "https://alternative.test/tavo.dmg";
+    record.etag = "\"v1\"";
+    record.validatorOrigin = "https://primary.test:8443";
+    record.joined = true;
+    record.bytesOnDisk = 4939212390u;
+    record.totalSize = 5476083302u;
+    record.partialFile = "/work/tavo-mac-full.dmg.partial";
+    const auto decoded = kit::ResumeRecord::decoded(record.encoded());
+    ASSERT_TRUE(decoded.has_value()) << decoded.error();
+    EXPECT_EQ(decoded->validatorOrigin, record.validatorOrigin);
+    EXPECT_TRUE(decoded->joined);
+    EXPECT_EQ(decoded->bytesOnDisk, 4939212390u);
+    EXPECT_EQ(decoded->totalSize, 5476083302u);
+}

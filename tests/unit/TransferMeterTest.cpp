@@ -69,3 +69,63 @@ TEST(TransferMeterTest, speedAndTimeLeftFollowTheRecentPace) {
 }
 
 } // namespace
+
+TEST(TransferMeterTest, theTimeLeftCountsDownSteadilyWhileThePaceHolds) {
+    // A tenth of a percent every 100 ms on average, delivered in bursts: the
+    // recent pace wobbles, the time left shown does not.
+    TransferMeter meter;
+    const auto start = TransferMeter::Clock::now();
+    double fraction = 0;
+    std::optional<std::chrono::seconds> lastRaw;
+    std::optional<std::chrono::seconds> lastSteady;
+    bool rawWentUp = false;
+    for (int tick = 1; tick <= 200; ++tick) {
+        if (tick % 5 == 0) {
+            fraction += 0.005;
+        }
+        meter.sample(start + tick * 100ms, fraction, std::uint64_t(fraction * (8ull << 30)));
+        const auto raw = meter.remaining();
+        const auto steady = meter.steadyRemaining();
+        if (raw && lastRaw && *raw > *lastRaw) {
+            rawWentUp = true;
+        }
+        if (tick > 40) {
+            ASSERT_TRUE(steady.has_value()) << tick;
+            if (lastSteady) {
+                EXPECT_LE(*steady, *lastSteady) << "the time left went up at tick " << tick;
+            }
+        }
+        lastRaw = raw;
+        lastSteady = steady;
+    }
+    EXPECT_TRUE(rawWentUp) << "the pace never wobbled: the case shows nothing";
+
+    // Half the pace for real: the time left follows at once, not over minutes.
+    for (int tick = 201; tick <= 260; ++tick) {
+        if (tick % 10 == 0) {
+            fraction += 0.005;
+        }
+        meter.sample(start + tick * 100ms, fraction, std::uint64_t(fraction * (8ull << 30)));
+    }
+    ASSERT_TRUE(meter.steadyRemaining().has_value());
+    ASSERT_TRUE(meter.remaining().has_value());
+    EXPECT_NEAR(static_cast<double>(meter.steadyRemaining()->count()),
+                static_cast<double>(meter.remaining()->count()),
+                0.2 * static_cast<double>(meter.remaining()->count()) + 1);
+}
+
+TEST(TransferMeterTest, sizesPastFourGibibytes) {
+    // 4.6 GiB of 5.1 GiB on disk, 10 MiB a second since.
+    const double total = 5476083302.0;
+    TransferMeter meter;
+    const auto start = TransferMeter::Clock::now();
+    const auto at = [&](double bytes) {
+        return bytes / total;
+    };
+    meter.sample(start, at(4939212390.0), 4939212390u);
+    meter.sample(start + 1s, at(4939212390.0 + 10485760), 4939212390u + 10485760u);
+    ASSERT_TRUE(meter.bytesPerSecond().has_value());
+    EXPECT_NEAR(*meter.bytesPerSecond(), 10485760.0, 1024.0);
+    ASSERT_TRUE(meter.remaining().has_value());
+    EXPECT_EQ(meter.remaining()->count(), 51);
+}

@@ -166,12 +166,16 @@ void CurlDownloadTask::begin(CurlWorker& worker) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlDownloadTask::receiveBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     if (const std::uint64_t kept = partial_.bytesKept(); kept > 0) {
-        // If-Range makes a server whose file changed send all of the new one
-        // (200) instead of a part that would not fit what is on disk.
         curl_easy_setopt(easy, CURLOPT_RANGE, (std::to_string(kept) + "-").c_str());
-        requestHeaders_.reset(
-            curl_slist_append(nullptr, ("If-Range: " + plan_.resumeFrom->validator()).c_str()));
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders_.get());
+        // If-Range makes a server whose file changed send all of the new one
+        // (200) instead of a part that would not fit what is on disk. Only the
+        // server that gave the validator can compare it: another one is asked
+        // for the plain range, and decideResume checks its part.
+        if (partial_.onDisk().sameServer) {
+            requestHeaders_.reset(
+                curl_slist_append(nullptr, ("If-Range: " + plan_.resumeFrom->validator()).c_str()));
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders_.get());
+        }
     }
 
     stallTimeout_ = worker.settings().stallTimeout;
@@ -258,7 +262,7 @@ bool CurlDownloadTask::acceptResponse() {
     case ResumeDecision::Action::restart:
         break;
     }
-    if (auto opened = partial_.open(decision.action, head_, decision.expectedSize); !opened) {
+    if (auto opened = partial_.open(decision, head_); !opened) {
         failure_ = opened.error();
         return false;
     }
@@ -333,7 +337,9 @@ void CurlDownloadTask::completeFile() {
         lastFraction_ = 1.0;
         deliverProgress(1.0);
     }
-    complete(DownloadOutcome{});
+    DownloadOutcome outcome;
+    outcome.joinedFromTwoServers = partial_.joined();
+    complete(std::move(outcome));
 }
 
 void CurlDownloadTask::stopTransfer() {

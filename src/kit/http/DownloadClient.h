@@ -19,6 +19,10 @@ struct DownloadOutcome {
     std::optional<DownloadError> error;
     // What a later download can continue from, when the transfer was interrupted.
     std::optional<ResumeData> resumeData;
+    // On success: the file was joined from the bytes of two servers. Each part
+    // was checked against what was known of the file, but only the file's own
+    // checks can tell that the two servers had the same bytes.
+    bool joinedFromTwoServers = false;
 };
 
 // One file transfer. Handlers are registered before start() and are called on the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/PosixError.h"
+#include "kit/http/UrlOrigin.h"
 
 namespace kit {
 
@@ -116,7 +117,8 @@ std::filesystem::path PartialDownload::fileFor(const std::filesystem::path& dest
 }
 
 PartialDownload::PartialDownload(std::string url, std::filesystem::path destination)
-    : url_(std::move(url)), destination_(std::move(destination)), file_(fileFor(destination_)) {}
+    : url_(std::move(url)), destination_(std::move(destination)), file_(fileFor(destination_)),
+      origin_(originOf(url_)), validatorOrigin_(origin_) {}
 
 PartialDownload::~PartialDownload() = default;
 
@@ -139,24 +141,30 @@ std::expected<void, DownloadError> PartialDownload::continueFrom(const ResumeRec
     kept_ = record.bytesOnDisk;
     etag_ = record.etag;
     lastModified_ = record.lastModified;
+    validatorOrigin_ = record.validatorOrigin;
+    joined_ = record.joined;
     recordedTotal_ = record.totalSize;
     return {};
 }
 
 BytesOnDisk PartialDownload::onDisk() const {
-    return BytesOnDisk{kept_, etag_, lastModified_, recordedTotal_};
+    return BytesOnDisk{kept_, etag_, lastModified_, recordedTotal_, validatorOrigin_ == origin_};
 }
 
-std::expected<void, DownloadError>
-PartialDownload::open(ResumeDecision::Action action, const ResponseHead& answer,
-                      std::optional<std::uint64_t> expectedSize) {
-    if (action == ResumeDecision::Action::restart) {
+std::expected<void, DownloadError> PartialDownload::open(const ResumeDecision& decision,
+                                                         const ResponseHead& answer) {
+    if (decision.action == ResumeDecision::Action::restart) {
         kept_ = 0;
         recordedTotal_.reset();
         etag_ = answer.etag;
         lastModified_ = answer.lastModified;
+        validatorOrigin_ = origin_;
+        joined_ = false;
     }
-    expectedSize_ = expectedSize;
+    // The validators stay those of the server that gave them: it alone can
+    // compare them on a later resume.
+    joined_ = joined_ || decision.joinsServers;
+    expectedSize_ = decision.expectedSize;
     auto opened = Writer::open(file_, kept_);
     if (!opened) {
         return std::unexpected(DownloadError(DownloadError::Kind::file, 0, opened.error()));
@@ -210,6 +218,8 @@ std::optional<ResumeData> PartialDownload::resumeData() const {
     record.url = url_;
     record.etag = etag;
     record.lastModified = lastModified_;
+    record.validatorOrigin = validatorOrigin_;
+    record.joined = joined_;
     record.bytesOnDisk = onDisk;
     record.totalSize = expectedSize_ ? expectedSize_ : recordedTotal_;
     record.partialFile = file_;

@@ -43,13 +43,14 @@ public:
 
     // What the answer to this transfer's request is measured against.
     BytesOnDisk onDisk() const;
+    // The bytes on disk came from two servers.
+    bool joined() const { return joined_; }
 
-    // Opens the partial file for the body of an accepted answer: after the bytes
-    // on disk (append), or in their place with the answer's validators
-    // (restart). expectedSize is the whole file's size, when known.
-    std::expected<void, DownloadError> open(ResumeDecision::Action action,
-                                            const ResponseHead& answer,
-                                            std::optional<std::uint64_t> expectedSize);
+    // Opens the partial file for the body of an accepted answer (the decision
+    // appends or restarts): after the bytes on disk, or in their place with the
+    // answer's validators.
+    std::expected<void, DownloadError> open(const ResumeDecision& decision,
+                                            const ResponseHead& answer);
     // The bytes on disk are the whole file already.
     void completeAsIs();
     bool isOpen() const { return writer_ != nullptr; }
@@ -83,11 +84,16 @@ private:
     const std::string url_;
     const std::filesystem::path destination_;
     const std::filesystem::path file_;
+    // The server this transfer asks.
+    const std::string origin_;
     std::uint64_t kept_ = 0;
     std::optional<std::uint64_t> recordedTotal_;
     std::optional<std::uint64_t> expectedSize_;
     std::string etag_;
     std::string lastModified_;
+    // The server that gave the validators.
+    std::string validatorOrigin_;
+    bool joined_ = false;
     bool discarded_ = false;
     std::unique_ptr<Writer> writer_;
 };

@@ -49,8 +49,41 @@ std::optional<std::string> partMismatch(const BytesOnDisk& onDisk, const Respons
     return std::nullopt;
 }
 
+// Why another server's part cannot continue the bytes on disk, if so.
+std::optional<std::string> otherServersMismatch(const BytesOnDisk& onDisk,
+                                                const ResponseHead& answer,
+                                                const std::optional<ContentRange>& range) {
+    if (!range || range->first != onDisk.count) {
+        return "The server sent a part that does not start at byte " + std::to_string(onDisk.count);
+    }
+    if (!onDisk.total) {
+        return std::string("The size of the file on disk is not known: another server's part "
+                           "cannot be checked against it");
+    }
+    if (range->size != onDisk.total) {
+        return "The server's file is " +
+               (range->size ? std::to_string(*range->size) + " bytes"
+                            : std::string("of no size it said")) +
+               ", not the " + std::to_string(*onDisk.total) + " recorded";
+    }
+    if (!answer.lastModified.empty() && !onDisk.lastModified.empty() &&
+        answer.lastModified != onDisk.lastModified) {
+        return "The server's file was last modified on " + answer.lastModified + ", not on " +
+               onDisk.lastModified;
+    }
+    return std::nullopt;
+}
+
 ResumeDecision decideOnPart(const BytesOnDisk& onDisk, const ResponseHead& answer) {
     const auto range = parseContentRange(answer.contentRange);
+    if (!onDisk.sameServer) {
+        if (auto mismatch = otherServersMismatch(onDisk, answer, range)) {
+            return refuse(std::move(*mismatch));
+        }
+        auto decision = decided(Action::append, onDisk.total);
+        decision.joinsServers = true;
+        return decision;
+    }
     if (auto mismatch = partMismatch(onDisk, answer, range)) {
         return refuse(std::move(*mismatch));
     }

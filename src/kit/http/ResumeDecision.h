@@ -18,6 +18,9 @@ struct BytesOnDisk {
     std::string lastModified;
     // The size of the whole file, when the record has it.
     std::optional<std::uint64_t> total;
+    // Whether the server asked now is the one that gave the validators: only
+    // it can compare them.
+    bool sameServer = true;
 };
 
 // The head of the server's answer, as far as the decision needs it.
@@ -45,6 +48,8 @@ struct ResumeDecision {
     Action action = Action::fail;
     // The size of the whole file, when known.
     std::optional<std::uint64_t> expectedSize;
+    // The body continues bytes that another server sent.
+    bool joinsServers = false;
     // When failing: why, and whether the bytes on disk stay for a later attempt.
     std::optional<DownloadError> failure;
     bool keepsBytesOnDisk = false;
@@ -54,6 +59,12 @@ struct ResumeDecision {
 
 // Whether the answer continues, replaces or completes the bytes on disk, or
 // fails the transfer. A pure function of its arguments.
+//
+// The server that gave the validators was asked with If-Range, and a part must
+// carry the same validator. Another server's validators mean nothing beside
+// them (each server makes its own), so it was asked for a plain range, and its
+// part must start at the byte asked for and belong to a file of the recorded
+// size (and of the same Last-Modified date, when both servers give one).
 ResumeDecision decideResume(const BytesOnDisk& onDisk, const ResponseHead& answer);
 
 } // namespace kit

@@ -1,5 +1,7 @@
 #include "kit/http/ResumeRecord.h"
 
+#include "kit/http/UrlOrigin.h"
+
 #include <nlohmann/json.hpp>
 
 namespace kit {
@@ -10,6 +12,8 @@ ResumeData ResumeRecord::encoded() const {
         {"url", url},
         {"etag", etag},
         {"lastModified", lastModified},
+        {"validatorOrigin", validatorOrigin},
+        {"joined", joined},
         {"bytesOnDisk", bytesOnDisk},
         {"partialFile", partialFile.string()},
     };
@@ -29,8 +33,8 @@ std::expected<ResumeRecord, std::string> ResumeRecord::decoded(const ResumeData&
     const auto version = record.find("version");
     // Compared as JSON numbers: read into an int, 4294967297 would pass for 1.
     if (version == record.end() || !version->is_number_integer() ||
-        (*version != 1 && *version != currentVersion)) {
-        return std::unexpected("its version is not 1 or " + std::to_string(currentVersion));
+        (*version != 1 && *version != 2 && *version != currentVersion)) {
+        return std::unexpected("its version is not 1 to " + std::to_string(currentVersion));
     }
     const auto text = [&](const char* key) -> std::optional<std::string> {
         const auto found = record.find(key);
@@ -56,6 +60,17 @@ std::expected<ResumeRecord, std::string> ResumeRecord::decoded(const ResumeData&
         }
         totalSize = total->get<std::uint64_t>();
     }
+    std::string validatorOrigin = originOf(*url);
+    bool joined = false;
+    if (*version == currentVersion) {
+        const auto origin = text("validatorOrigin");
+        const auto joinedField = record.find("joined");
+        if (!origin || joinedField == record.end() || !joinedField->is_boolean()) {
+            return std::unexpected("a field is missing or of the wrong type");
+        }
+        validatorOrigin = *origin;
+        joined = joinedField->get<bool>();
+    }
     if (etag->empty() && lastModified->empty()) {
         // Without a validator a changed file would be continued as if it were the same.
         return std::unexpected("it has neither an ETag nor a Last-Modified date");
@@ -64,6 +79,8 @@ std::expected<ResumeRecord, std::string> ResumeRecord::decoded(const ResumeData&
     decoded.url = *url;
     decoded.etag = *etag;
     decoded.lastModified = *lastModified;
+    decoded.validatorOrigin = std::move(validatorOrigin);
+    decoded.joined = joined;
     decoded.bytesOnDisk = bytesOnDisk->get<std::uint64_t>();
     decoded.totalSize = totalSize;
     decoded.partialFile = *partialFile;
