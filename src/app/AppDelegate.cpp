@@ -17,8 +17,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <string>
+#include <utility>
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+AppDelegate::AppDelegate(QObject* parent, UsageEvents events)
+    : QObject(parent), events_(std::move(events)) {
     if (auto* application = QCoreApplication::instance()) {
         application->installEventFilter(this);
     }
@@ -47,11 +49,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     tracking_ = Tracking::pending;
     QTimer::singleShot(trackingStartLimit, this, &AppDelegate::startTracking);
     engine::Installer::setSharedErrorReporter(
-        [](const std::string& type, const std::string& message) {
-            DataTracker::log(
-                DataTracker::Event::installError, true,
-                DataTracker::EventParameters{{DataTracker::ParameterKey::type, type},
-                                             {DataTracker::ParameterKey::message, message}});
+        [events = events_](const std::string& type, const std::string& message) {
+            events.installError(type, message);
         });
     if (mainMenu_) {
         components::localizeStringsWithTableName(*mainMenu_, std::nullopt);
@@ -64,7 +63,7 @@ void AppDelegate::startTracking() {
     }
     tracking_ = Tracking::started;
     DataTracker::configure();
-    DataTracker::log(DataTracker::Event::open, true);
+    events_.opened();
 }
 
 bool AppDelegate::applicationShouldOpenUntitledFile() {
@@ -117,12 +116,7 @@ void AppDelegate::applicationWillTerminate() {
     if (state && state->kind() == engine::InstallerState::Kind::installed) {
         return; // a completed installation sends no closing events
     }
-    DataTracker::log(DataTracker::Event::quit, true);
-    if (state) {
-        DataTracker::log(
-            DataTracker::Event::install, true,
-            DataTracker::EventParameters{{DataTracker::ParameterKey::result, std::string("fail")}});
-    }
+    events_.quit(state.has_value());
     // The process ends right after this: give the closing events a moment to leave.
     DataTracker::finishUploads(std::chrono::seconds(2));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UsageEvents.h"
+
 #include "components/Dialog.h"
 #include "engine/InstallerState.h"
 
@@ -24,7 +26,8 @@ public:
 
     // Becomes the application's delegate: the platform's own quit requests (a
     // QEvent::Quit on the application object) come to terminate() as well.
-    explicit AppDelegate(QObject* parent = nullptr);
+    // Its usage events (launch, failures, the end of the run) go to `events`.
+    explicit AppDelegate(QObject* parent = nullptr, UsageEvents events = UsageEvents());
     ~AppDelegate() override;
 
     void applicationWillFinishLaunching();
@@ -72,6 +75,7 @@ private:
     enum class Termination { none, awaitingReply, ending };
     enum class Tracking { notLaunched, pending, started };
 
+    UsageEvents events_;
     QPointer<QWidget> window_;
     QPointer<QMenuBar> mainMenu_;
     engine::Installer* installer_ = nullptr;

@@ -74,7 +74,7 @@ void ChannelIdentifierEditor::recogniseGesture(QMouseEvent& event, const QWidget
     if (!QRectF(target.rect()).contains(target.mapFrom(&host_, event.position()))) {
         return;
     }
-    show();
+    open();
     canOpen_ = false;
     QPointer<ChannelIdentifierEditor> self(this);
     kit::mainAsyncAfter(second_ * 2, [self] {
@@ -84,7 +84,7 @@ void ChannelIdentifierEditor::recogniseGesture(QMouseEvent& event, const QWidget
     });
 }
 
-void ChannelIdentifierEditor::show() {
+void ChannelIdentifierEditor::open() {
     auto* field = makeIdentifierField(identifier());
     QPointer<MiddleAlignedTextField> input(field);
     auto dialog =
@@ -116,7 +116,7 @@ void ChannelIdentifierEditor::apply(const QString& text) {
         QPointer<ChannelIdentifierEditor> self(this);
         showNotice(localized("Invalid Identifier"), [self] {
             if (self) {
-                self->show();
+                self->open();
             }
         });
         return;

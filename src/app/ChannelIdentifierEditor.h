@@ -33,7 +33,8 @@ public:
     // A press (or double click) anywhere in the host, in its coordinates.
     void recogniseGesture(QMouseEvent& event, const QWidget& target);
     bool canOpen() const { return canOpen_; }
-    void show();
+    // Shows the dialog with the identifier the bundle carries now.
+    void open();
 
 signals:
     void identifierChanged();

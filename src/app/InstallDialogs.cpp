@@ -4,6 +4,7 @@
 
 #include "components/Appearance.h"
 #include "components/Button.h"
+#include "components/ButtonStyles.h"
 #include "components/Dialog.h"
 #include "components/Then.h"
 #include "kit/ui/View.h"
@@ -30,11 +31,7 @@ QWidget* makeHelpLink(std::function<void()> help) {
     auto* accessory = new QWidget;
     auto* link = then(new Button(localized("Click here for additional help."), accessory),
                       [&help](Button& link) {
-                          link.setFont(systemFont(11.5));
-                          link.setColor(colorOf(support::themeGray53),
-                                        Button::ColorableContent::title, Button::State::normal);
-                          link.setAlpha(0.8, Button::State::hover);
-                          link.setCursor(Qt::PointingHandCursor);
+                          components::button_styles::helpLink().applyTo(link);
                           link.setReturnClicksWhenFocused(true);
                           QObject::connect(&link, &Button::clicked, std::move(help));
                       });

@@ -1,6 +1,5 @@
 #include "ViewController.h"
 
-#include "AppDelegate.h"
 #include "InstallDialogs.h"
 #include "PolicyLabel.h"
 #include "WindowTexts.h"
@@ -8,6 +7,8 @@
 #include "components/Appearance.h"
 #include "components/AssetImage.h"
 #include "components/Button.h"
+#include "components/ButtonStyles.h"
+#include "components/Dialog.h"
 #include "components/Fade.h"
 #include "components/ImageView.h"
 #include "components/MiddleAlignedTextField.h"
@@ -48,8 +49,6 @@ using components::systemFont;
 using components::then;
 using engine::InstallerState;
 using support::localized;
-using ButtonState = Button::State;
-using Content = Button::ColorableContent;
 
 namespace {
 
@@ -75,7 +74,6 @@ ViewController::ViewController(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), injectedInstaller_(dependencies.installer),
       bundle_(dependencies.bundle.empty() ? kit::Bundle::main().path() : dependencies.bundle),
       second_(dependencies.second), events_(std::move(dependencies.track)),
-      appDelegate_(dependencies.appDelegate),
       backgroundDrawing_(std::move(dependencies.background)),
       scheduler_(std::move(dependencies.scheduler)), countdown_(dependencies.second, this),
       channelEditor_(bundle_, second_, *this), layout_(*this) {
@@ -140,23 +138,11 @@ kit::View& ViewController::buttonView() {
 Button& ViewController::button() {
     if (button_ == nullptr) {
         button_ = then(new Button(&buttonView()), [this](Button& button) {
-            // The font comes before the title, which is measured in it.
-            button.setFont(systemFont(14, QFont::DemiBold));
+            // The style's font comes before the title, which is measured in it.
+            components::button_styles::install().applyTo(button);
             button.setTitle(localized("Install"));
             button.setImagePosition(Button::ImagePosition::noImage);
             connect(&button, &Button::clicked, this, &ViewController::clickButton);
-            button.setColor(QColor(Qt::white), Content::title, ButtonState::normal);
-            button.setColor(colorOf(support::themeAccent()), Content::background,
-                            ButtonState::normal);
-            button.setColor(QColor(86, 83, 239), Content::background,
-                            {ButtonState::hover, ButtonState::pressed, ButtonState::selected});
-            QColor disabled(121, 126, 254);
-            disabled.setAlphaF(0.25F);
-            button.setColor(disabled, Content::background, ButtonState::disabled);
-            button.setScale(1.02, ButtonState::hover);
-            button.setIgnoresMultiClick(true);
-            button.setCornerRadius(8);
-            button.setExtraIntrinsicSize(QSizeF(10, 0));
         });
     }
     return *button_;
@@ -288,9 +274,6 @@ void ViewController::viewDidAppear() {
     QWidget* shownIn = window();
     if (shownIn == nullptr || shownIn == this) {
         return;
-    }
-    if (appDelegate_) {
-        appDelegate_->setWindow(shownIn);
     }
     if (keyWindow_ != shownIn) {
         if (keyWindow_) {

@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 
-class AppDelegate;
 class PolicyLabel;
 
 namespace engine {
@@ -71,8 +70,6 @@ public:
         engine::AttemptPolicy::Scheduler scheduler;
         // Where usage events go; DataTracker::log in real time when none.
         std::function<void(Event, const std::optional<EventParameters>&)> track;
-        // Told of the window once the view is shown in one.
-        AppDelegate* appDelegate = nullptr;
         // The background picture, when its drawing was started beforehand (it
         // is taken when the view is first shown); otherwise it is drawn when
         // the view is made.
@@ -98,7 +95,7 @@ public:
     // The small print as rich text: the consent sentence with its two names
     // linked to their pages.
     QString policyText() const;
-    void showChannelIdentifier() { channelEditor_.show(); }
+    void showChannelIdentifier() { channelEditor_.open(); }
 
     bool isInstalled() const { return isInstalled_; }
     int retryTimes() const { return attempts_ ? attempts_->retryTimes() : 0; }
@@ -167,7 +164,6 @@ private:
     std::filesystem::path bundle_;
     std::chrono::milliseconds second_;
     UsageEvents events_;
-    QPointer<AppDelegate> appDelegate_;
     std::shared_ptr<components::AssetImageDrawing> backgroundDrawing_;
     engine::AttemptPolicy::Scheduler scheduler_;
     // The window whose unused Return keys click the main button.

@@ -66,9 +66,9 @@ int main(int argc, char* argv[]) {
     Log::info("Interface language:", support::StringTables::main().language());
     applyInterfaceDirection();
     fontConfiguration.wait();
+    // The delegate, the window and its content meet here and nowhere else.
     InstallerWindow window;
     ViewController::Dependencies content;
-    content.appDelegate = &delegate;
     content.background = std::move(background);
     window.setContent(new ViewController(std::move(content)));
     delegate.setMainMenu(buildMainMenu(window, delegate));

@@ -1,102 +1,40 @@
 #include "components/Button.h"
-#include "components/FocusRing.h"
 
-#include "components/AnimateColor.h"
 #include "components/ButtonAccessibility.h"
-#include "kit/ui/AnimationGroup.h"
+#include "components/FocusRing.h"
 #include "kit/ui/Layer.h"
-#include "kit/ui/TextLayer.h"
-#include "kit/ui/Transaction.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
-#include <QPainterPath>
-#include <QShortcut>
-#include <algorithm>
 #include <cmath>
 
 namespace components {
 
 namespace {
 
-using State = Button::State;
-using ColorableContent = Button::ColorableContent;
-
-// Room a push button leaves around its content, in points.
-constexpr double horizontalPadding = 12.0;
-constexpr double verticalPadding = 4.0;
 constexpr double defaultFontSize = 12.0;
 
-std::size_t index(ColorableContent content) {
-    return static_cast<std::size_t>(content);
-}
-
-QColor defaultColor(ColorableContent content) {
-    switch (content) {
-    case ColorableContent::title:
-    case ColorableContent::image:
-        return {0, 0, 0};
-    case ColorableContent::border:
-        return {128, 128, 128};
-    case ColorableContent::background:
-    case ColorableContent::glow:
-    case ColorableContent::innerShadow:
-        break;
-    }
-    return {0, 0, 0, 0};
-}
-
-bool sameColors(const std::optional<QColor>& a, const std::optional<QColor>& b) {
-    if (!a || !b) {
-        return !a && !b;
-    }
-    return sameColor(*a, *b);
-}
-
-// Null images count as none.
-std::optional<QImage> present(const QImage& image) {
-    return image.isNull() ? std::nullopt : std::optional(image);
-}
-
-bool sameImages(const std::optional<QImage>& a, const std::optional<QImage>& b) {
-    if (!a || !b) {
-        return !a && !b;
-    }
-    return a->cacheKey() == b->cacheKey() || *a == *b;
-}
-
-QSizeF pointSize(const QImage& image) {
-    return image.deviceIndependentSize();
-}
-
-double fontPoints(const QFont& font) {
-    return font.pointSizeF() > 0.0 ? font.pointSizeF() : font.pixelSize();
-}
-
-// The size a string needs in a font, measured as the title layer draws it.
-QSizeF measure(const QString& text, const QFont& font) {
-    kit::TextLayer probe;
-    probe.setFont(font);
-    probe.setFontSize(fontPoints(font));
-    probe.setString(text);
-    return probe.preferredSize();
+bool isPlainReturn(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace
 
-bool Button::StillLayers::allowsImplicitAnimation(const kit::Layer&, kit::LayerProperty) const {
-    return kit::AnimationGroup::allowsImplicitAnimation();
-}
-
 Button::Button(QWidget* parent, kit::DisplayLink* link)
-    : View(parent, link), container_(std::make_shared<kit::Layer>()),
-      titleLayer_(std::make_shared<kit::TextLayer>()), imageLayer_(std::make_shared<kit::Layer>()),
-      imageMask_(std::make_shared<kit::Layer>()) {
-    setUp();
+    : View(parent, link), drawing_(*this, look_.shown(State::normal)),
+      keyEquivalent_(*this, [this] { performClick(); }) {
+    ButtonAccessibility::install();
+    // Buttons take focus from the keyboard only: a click must not take it
+    // from a text field the user is typing in.
+    setFocusPolicy(Qt::TabFocus);
+    QFont font = this->font();
+    font.setPointSizeF(defaultFontSize);
+    setFont(font);
+    drawing_.titleChanged(shownLook());
 }
 
 Button::Button(const QString& title, QWidget* parent, kit::DisplayLink* link)
@@ -107,167 +45,73 @@ Button::Button(const QString& title, QWidget* parent, kit::DisplayLink* link)
 
 Button::~Button() = default;
 
-void Button::setUp() {
-    ButtonAccessibility::install();
-    // Buttons take focus from the keyboard only: a click must not take it
-    // from a text field the user is typing in.
-    setFocusPolicy(Qt::TabFocus);
-
-    kit::Transaction transaction;
-    transaction.setDisableActions(true);
-    layer().setMasksToBounds(false);
-    layer().setBorderColor(currentColor(ColorableContent::border));
-    layer().setBackgroundColor(currentColor(ColorableContent::background));
-
-    container_->setMasksToBounds(false);
-    container_->setShadowOffset({0.0, 0.0});
-    container_->setShadowRadius(glowRadius_);
-    container_->setShadowOpacity(glowOpacity_);
-    container_->setShadowColor(currentColor(ColorableContent::glow));
-    layer().addSublayer(container_);
-
-    titleLayer_->setDelegate(&stillLayers_);
-    titleLayer_->setForegroundColor(currentColor(ColorableContent::title));
-    imageLayer_->setDelegate(&stillLayers_);
-    imageLayer_->setMasksToBounds(true);
-    imageLayer_->setBackgroundColor(currentColor(ColorableContent::image));
-
-    QFont font = this->font();
-    font.setPointSizeF(defaultFontSize);
-    setFont(font);
-    updateTitle();
-    updateImage(true);
+void Button::addLook(const ButtonLook& look) {
+    for (const State state : allStates) {
+        for (const ColorableContent part : allContents) {
+            if (const auto color = look.color(part, state)) {
+                setColor(color, part, state);
+            }
+        }
+        if (const auto title = look.title(state)) {
+            setTitle(title, state);
+        }
+        if (const auto image = look.image(state)) {
+            setImage(image, state);
+        }
+        if (const auto alpha = look.alpha(state)) {
+            setAlpha(*alpha, state);
+        }
+        if (const auto scale = look.scale(state)) {
+            setScale(*scale, state);
+        }
+    }
 }
 
 // Colours
 
 void Button::setColor(std::optional<QColor> color, Some<ColorableContent> contents,
                       Some<State> states) {
-    for (const ColorableContent content : contents) {
-        for (const State state : states) {
-            auto& stored = colors_[index(content)][state];
-            if (sameColors(stored, color)) {
+    for (const ColorableContent content : allContents) {
+        for (const State state : allStates) {
+            if (!contents.contains(content) || !states.contains(state) ||
+                !look_.setColor(color, content, state) || state != state_) {
                 continue;
             }
-            stored = color;
-            if (state == state_) {
-                // A colour nobody has seen yet is not faded from: the first
-                // frames show the button's own colours and the display link
-                // stays still.
-                updateColor(content, isOnScreen());
-            }
+            // A colour nobody has seen yet is not faded from: the first
+            // frames show the button's own colours and the display link
+            // stays still.
+            drawing_.showColor(content, currentColor(content), drawing_.isOnScreen());
         }
     }
 }
 
 std::optional<QColor> Button::color(ColorableContent content, State state) const {
-    return colors_[index(content)][state];
+    return look_.color(content, state);
 }
 
 QColor Button::currentColor(ColorableContent content) const {
-    return colors_[index(content)].shown(state_, defaultColor(content));
-}
-
-void Button::updateColor(ColorableContent content, bool animated) {
-    kit::Layer* target = nullptr;
-    const char* keyPath = "backgroundColor";
-    switch (content) {
-    case ColorableContent::title:
-        target = titleLayer_.get();
-        keyPath = "foregroundColor";
-        animated = animated && titleAnimatable_;
-        break;
-    case ColorableContent::image:
-        if (imageTemplate_) {
-            target = imageLayer_.get();
-        }
-        break;
-    case ColorableContent::background:
-        target = &layer();
-        break;
-    case ColorableContent::border:
-        target = &layer();
-        keyPath = "borderColor";
-        break;
-    case ColorableContent::glow:
-        if (glowIsOn()) {
-            target = container_.get();
-            keyPath = "shadowColor";
-        }
-        break;
-    case ColorableContent::innerShadow:
-        if (innerShadowIsOn()) {
-            target = &innerShadow();
-            keyPath = "shadowColor";
-        }
-        break;
-    }
-    if (target == nullptr) {
-        return;
-    }
-    target->removeAll();
-    animateColor(*target, currentColor(content), keyPath, animated ? animationDuration_ : 0.0);
+    return look_.shownColor(content, state_);
 }
 
 void Button::updateLayer() {
     View::updateLayer();
-    animateColor(layer(), currentColor(ColorableContent::background), "backgroundColor",
-                 animationDuration_);
-    animateColor(layer(), currentColor(ColorableContent::border), "borderColor",
-                 animationDuration_);
-    if (titleAnimatable_) {
-        animateColor(*titleLayer_, currentColor(ColorableContent::title), "foregroundColor",
-                     animationDuration_);
-    } else {
-        titleLayer_->removeAll();
-        titleLayer_->setForegroundColor(currentColor(ColorableContent::title));
-    }
-    if (imageTemplate_) {
-        animateColor(*imageLayer_, currentColor(ColorableContent::image), "backgroundColor",
-                     animationDuration_);
-    }
-    if (glowIsOn()) {
-        animateColor(*container_, currentColor(ColorableContent::glow), "shadowColor",
-                     animationDuration_);
-    }
-    if (innerShadowIsOn()) {
-        animateColor(innerShadow(), currentColor(ColorableContent::innerShadow), "shadowColor",
-                     animationDuration_);
-    }
+    drawing_.showColors(shownLook());
 }
 
 // Titles and images
 
-QString Button::shownTitle() const {
-    return titles_.shown(state_, title_);
-}
-
-std::optional<QImage> Button::shownImage() const {
-    return present(images_.shown(state_, image_));
-}
-
-bool Button::imageIsShown() const {
-    return imagePosition_ != ImagePosition::noImage && shownImage().has_value();
-}
-
-bool Button::hasTitle() const {
-    return imagePosition_ != ImagePosition::imageOnly && !shownTitle().isEmpty();
-}
-
 void Button::setTitle(const QString& title) {
-    if (title == title_) {
+    if (title == this->title()) {
         return;
     }
-    title_ = title;
-    titles_[State::normal] = title;
+    look_.setTitle(title, State::normal);
     if (QAccessible::isActive()) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
     }
-    contentSizeDidChange();
-    if (shownTitle() == title_) {
-        updateTitle();
-        layoutContents();
+    drawing_.contentSizeDidChange();
+    if (look_.shownTitle(state_) == title) {
+        drawing_.titleChanged(shownLook());
     }
 }
 
@@ -276,29 +120,21 @@ void Button::setTitle(std::optional<QString> title, State state) {
         setTitle(title.value_or(QString()));
         return;
     }
-    titles_[state] = title;
+    look_.setTitle(title, state);
     // Also when the current state's own title goes: its place falls back to
     // the button's title.
-    if (state == state_ || (title && *title == shownTitle())) {
-        updateTitle();
-        layoutContents();
+    if (state == state_ || (title && *title == look_.shownTitle(state_))) {
+        drawing_.titleChanged(shownLook());
     }
-}
-
-std::optional<QString> Button::title(State state) const {
-    return titles_[state];
 }
 
 void Button::setImage(const QImage& image) {
-    if (sameImages(present(image), present(image_))) {
+    if (!look_.setImage(image, State::normal)) {
         return;
     }
-    image_ = image;
-    images_[State::normal] = present(image);
-    contentSizeDidChange();
-    if (sameImages(shownImage(), present(image_))) {
-        updateImage(true);
-        layoutContents();
+    drawing_.contentSizeDidChange();
+    if (sameImages(look_.shownImage(state_), look_.image(State::normal))) {
+        drawing_.imageChanged(shownLook());
     }
 }
 
@@ -307,276 +143,60 @@ void Button::setImage(std::optional<QImage> image, State state) {
         setImage(image.value_or(QImage()));
         return;
     }
-    images_[state] = image && !image->isNull() ? image : std::nullopt;
+    (void)look_.setImage(std::move(image), state);
     if (state == state_) {
-        updateImage(true);
-        layoutContents();
+        drawing_.imageChanged(shownLook());
     }
-}
-
-std::optional<QImage> Button::image(State state) const {
-    return images_[state];
-}
-
-void Button::updateTitle() {
-    const QString title = shownTitle();
-    titleLayer_->setString(title);
-    const QFont font = this->font();
-    if ((title.isEmpty() || title == previousTitle_) && previousFont_ == font) {
-        previousTitle_ = title;
-        return;
-    }
-    titleLayer_->setFont(font);
-    titleLayer_->setFontSize(fontPoints(font));
-    titleLayer_->setFrame(QRectF(QPointF(0.0, 0.0), titleLayer_->preferredSize()));
-    previousFont_ = font;
-    previousTitle_ = title;
-}
-
-void Button::updateImage(bool checkingPrevious) {
-    const auto image = shownImage();
-    if (!image) {
-        return;
-    }
-    if (checkingPrevious && sameImages(previousImage_, image)) {
-        return;
-    }
-    if (imageTemplate_) {
-        imageMask_->setContents(*image);
-        imageLayer_->setMask(imageMask_);
-        imageLayer_->setContents({});
-    } else {
-        imageLayer_->setMask(nullptr);
-        imageLayer_->setContents(*image);
-        // The image colour belongs to template images: behind an image drawn
-        // as it is it would fill every transparent pixel.
-        imageLayer_->removeAll();
-        imageLayer_->setBackgroundColor(Qt::transparent);
-    }
-    previousImage_ = image;
 }
 
 void Button::setImageRenderedAsTemplate(bool rendered) {
-    if (rendered == imageTemplate_) {
-        return;
-    }
-    imageTemplate_ = rendered;
-    // The image layers hold the image the other way: fill them again.
-    updateImage(false);
-    updateColor(ColorableContent::image, false);
+    drawing_.setImageRenderedAsTemplate(rendered, shownLook());
 }
 
 void Button::setImagePosition(ImagePosition position) {
-    if (position == imagePosition_) {
-        return;
-    }
-    imagePosition_ = position;
-    contentSizeDidChange();
-    layoutContents();
+    drawing_.setImagePosition(position, shownLook());
 }
 
 void Button::setImageScaling(ImageScaling scaling) {
-    if (scaling == imageScaling_) {
-        return;
-    }
-    imageScaling_ = scaling;
-    layoutContents();
+    drawing_.setImageScaling(scaling, shownLook());
 }
 
-void Button::layoutContents() {
-    const QSizeF bounds(size());
-    if (bounds.isEmpty()) {
-        return;
-    }
-    const bool imageShown = imageIsShown();
-    const bool titleShown = hasTitle();
-    {
-        kit::Transaction transaction;
-        transaction.setDisableActions(true);
-        if (imageShown) {
-            container_->addSublayer(imageLayer_);
-        } else {
-            imageLayer_->removeFromSuperlayer();
-        }
-        if (titleShown) {
-            container_->addSublayer(titleLayer_);
-        } else {
-            titleLayer_->removeFromSuperlayer();
-        }
-    }
-    if (!imageShown && !titleShown) {
-        return;
-    }
-    std::optional<QSizeF> imageSize;
-    if (imageShown) {
-        imageSize = ButtonContentLayout::imageSize(pointSize(*shownImage()), bounds, imageScaling_);
-        imageLayer_->setFrame(QRectF(QPointF(0.0, 0.0), *imageSize));
-        kit::Transaction transaction;
-        transaction.setDisableActions(true);
-        imageMask_->setFrame(QRectF(QPointF(0.0, 0.0), *imageSize));
-    }
-    const std::optional<QSizeF> titleSize =
-        titleShown ? std::optional(titleLayer_->bounds().size()) : std::nullopt;
-    const auto placement =
-        ButtonContentLayout::place(bounds, titleSize, imageSize, imagePosition_, contentSpacing_);
-    if (placement.title) {
-        titleLayer_->setFrame(QRectF(*placement.title, titleLayer_->bounds().size()));
-    }
-    if (placement.image) {
-        imageLayer_->setFrame(QRectF(*placement.image, imageLayer_->bounds().size()));
-    }
+void Button::setContentSpacing(std::optional<double> spacing) {
+    drawing_.setContentSpacing(spacing, shownLook());
 }
 
 // Per-state alpha and scale
 
 void Button::setAlpha(double alpha, State state) {
-    alphas_[state] = alpha;
+    look_.setAlpha(alpha, state);
     if (state == state_) {
         setAlphaValue(alpha);
     }
 }
 
 void Button::setScale(double scale, State state) {
-    scales_[state] = scale;
+    look_.setScale(scale, state);
     if (state == state_) {
-        updateScale();
+        drawing_.showScale(scale);
     }
 }
 
-void Button::updateScale() {
-    const double scale = scales_.shown(state_, 1.0);
-    if (scale == previousScale_ || !(scale > 0.0)) {
-        return;
-    }
-    previousScale_ = scale;
-    // The container has no delegate: the change animates.
-    container_->setTransform(kit::LayerTransform::scale(scale));
-}
-
-// Appearance
-
-void Button::setCornerRadius(double radius) {
-    cornerRadius_ = radius;
-    layer().setCornerRadius(radius);
-    if (innerShadowIsOn()) {
-        kit::Transaction transaction;
-        transaction.setDisableActions(true);
-        innerShadow().setCornerRadius(radius);
-    }
-}
-
-void Button::setBorderWidth(double width) {
-    borderWidth_ = width;
-    layer().setBorderWidth(width);
-}
+// Glow and inner shadow
 
 void Button::setGlowRadius(double radius) {
-    glowRadius_ = radius;
-    kit::Transaction transaction;
-    transaction.setDisableActions(true);
-    container_->setShadowRadius(radius);
-    updateColor(ColorableContent::glow, false);
+    drawing_.setGlowRadius(radius, shownLook());
 }
 
 void Button::setGlowOpacity(double opacity) {
-    glowOpacity_ = opacity;
-    kit::Transaction transaction;
-    transaction.setDisableActions(true);
-    container_->setShadowOpacity(opacity);
-    updateColor(ColorableContent::glow, false);
-}
-
-kit::Layer& Button::innerShadow() {
-    if (innerShadow_) {
-        return *innerShadow_;
-    }
-    innerShadow_ = std::make_shared<kit::Layer>();
-    kit::Transaction transaction;
-    transaction.setDisableActions(true);
-    innerShadow_->setMasksToBounds(true);
-    innerShadow_->setShadowOffset({0.0, 0.0});
-    innerShadow_->setShadowRadius(innerShadowRadius_);
-    innerShadow_->setShadowOpacity(innerShadowOpacity_);
-    innerShadow_->setShadowColor(currentColor(ColorableContent::innerShadow));
-    updateInnerShadowPath();
-    layer().addSublayer(innerShadow_);
-    return *innerShadow_;
+    drawing_.setGlowOpacity(opacity, shownLook());
 }
 
 void Button::setInnerShadowRadius(double radius) {
-    if (radius == innerShadowRadius_) {
-        return;
-    }
-    innerShadowRadius_ = radius;
-    {
-        kit::Transaction transaction;
-        transaction.setDisableActions(true);
-        innerShadow().setShadowRadius(radius);
-    }
-    // Turned on after the first layout, the ring is still to be made.
-    updateInnerShadowPath();
-    updateColor(ColorableContent::innerShadow, true);
+    drawing_.setInnerShadowRadius(radius, shownLook());
 }
 
 void Button::setInnerShadowOpacity(double opacity) {
-    if (opacity == innerShadowOpacity_) {
-        return;
-    }
-    innerShadowOpacity_ = opacity;
-    {
-        kit::Transaction transaction;
-        transaction.setDisableActions(true);
-        innerShadow().setShadowOpacity(opacity);
-    }
-    updateInnerShadowPath();
-    updateColor(ColorableContent::innerShadow, true);
-}
-
-void Button::setInnerShadowWeight(double weight) {
-    if (weight == innerShadowWeight_) {
-        return;
-    }
-    innerShadowWeight_ = weight;
-    // The ring is made of the weight, so a new weight needs a new ring even
-    // when the layer already covers the bounds.
-    updateInnerShadowPath(true);
-}
-
-void Button::updateInnerShadowPath(bool force) {
-    if (!innerShadowIsOn() || !innerShadow_) {
-        return;
-    }
-    const QRectF bounds(QPointF(0.0, 0.0), QSizeF(size()));
-    if (!force && innerShadow_->frame() == bounds) {
-        return;
-    }
-    kit::Transaction transaction;
-    transaction.setDisableActions(!animatesResize(innerShadow_->frame().size().toSize()));
-    innerShadow_->setCornerRadius(cornerRadius_);
-    innerShadow_->setFrame(bounds);
-    // The bounds traced one way and the grown rectangle the other: under the
-    // non-zero rule only the ring between them casts the shadow, which the
-    // layer's rounded clipping then shows along the inside of the edge.
-    QPainterPath ring;
-    ring.moveTo(0.0, 0.0);
-    ring.lineTo(0.0, bounds.bottom());
-    ring.lineTo(bounds.right(), bounds.bottom());
-    ring.lineTo(bounds.right(), 0.0);
-    ring.closeSubpath();
-    const double weight = innerShadowWeight_;
-    ring.addRect(bounds.adjusted(-weight, -weight, weight, weight));
-    innerShadow_->setShadowPath(ring);
-}
-
-void Button::setExtraIntrinsicSize(QSizeF size) {
-    extraIntrinsicSize_ = size;
-    invalidateIntrinsicContentSize();
-}
-
-void Button::setContentSpacing(std::optional<double> spacing) {
-    contentSpacing_ = spacing;
-    invalidateIntrinsicContentSize();
-    layoutContents();
+    drawing_.setInnerShadowOpacity(opacity, shownLook());
 }
 
 // State
@@ -620,110 +240,39 @@ void Button::updateState() {
         return;
     }
     state_ = next;
-    applyStateChange();
-}
-
-void Button::applyStateChange() {
-    const QString title = shownTitle();
-    if (!previousTitle_ || *previousTitle_ != title) {
-        updateTitle();
-        updateImage(true);
-        layoutContents();
-    } else {
-        const bool imageChanged = !sameImages(shownImage(), previousImage_);
-        updateTitle();
-        updateImage(true);
-        if (imageChanged) {
-            layoutContents();
-        }
-    }
-    updateScale();
-    setAlphaValue(alphas_.shown(state_, 1.0));
+    drawing_.showState(shownLook());
     if (stateChangedHandler_) {
         stateChangedHandler_(state_);
     }
+    // The colours move to the new state's with the next colour pass.
     setNeedsDisplay();
 }
 
 // Geometry
 
-bool Button::animatesResize(QSize oldSize) const {
-    // A new widget has a size before its first layout (100 × 30): only a size
-    // that was drawn is one to move from.
-    return isOnScreen() && !oldSize.isEmpty();
-}
-
 void Button::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
     // Buttons take focus from the keyboard only: a focused one shows it.
     if (hasFocus()) {
-        paintFocusRing(*this, cornerRadius_);
+        paintFocusRing(*this, cornerRadius());
     }
-    drawn_ = true;
+    drawing_.didDraw();
 }
 
 void Button::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
-    if (event->size() == event->oldSize()) {
-        return;
+    if (event->size() != event->oldSize()) {
+        drawing_.resized(event->oldSize(), event->size(), shownLook());
     }
-    {
-        kit::Transaction transaction;
-        transaction.setDisableActions(!animatesResize(event->oldSize()));
-        container_->setFrame(QRectF(QPointF(0.0, 0.0), QSizeF(event->size())));
-    }
-    updateInnerShadowPath();
-    updateScale();
-    layoutContents();
-}
-
-void Button::contentSizeDidChange() {
-    intrinsicBase_.reset();
-    invalidateIntrinsicContentSize();
-}
-
-QSizeF Button::baseIntrinsicSize() const {
-    if (intrinsicBase_) {
-        return *intrinsicBase_;
-    }
-    const QSizeF title = imagePosition_ == ImagePosition::imageOnly || title_.isEmpty()
-                             ? QSizeF(0.0, 0.0)
-                             : measure(title_, font());
-    const QSizeF image = imagePosition_ != ImagePosition::noImage && !image_.isNull()
-                             ? pointSize(image_)
-                             : QSizeF(0.0, 0.0);
-    QSizeF content;
-    switch (imagePosition_) {
-    case ImagePosition::imageBelow:
-    case ImagePosition::imageAbove:
-        content = {std::max(title.width(), image.width()), title.height() + image.height()};
-        break;
-    case ImagePosition::imageOverlaps:
-        content = title.expandedTo(image);
-        break;
-    default:
-        content = {title.width() + image.width(), std::max(title.height(), image.height())};
-        break;
-    }
-    intrinsicBase_ = content + QSizeF(2.0 * horizontalPadding, 2.0 * verticalPadding);
-    return *intrinsicBase_;
-}
-
-QSizeF Button::intrinsicSize() const {
-    QSizeF size = baseIntrinsicSize() + extraIntrinsicSize_;
-    if (contentSpacing_ && imageIsShown() && hasTitle()) {
-        size.rwidth() += *contentSpacing_;
-    }
-    return size;
 }
 
 kit::IntrinsicSize Button::intrinsicContentSize() const {
-    const QSizeF size = intrinsicSize();
+    const QSizeF size = drawing_.intrinsicSize(look_.shown(State::normal), shownLook());
     return {size.width(), size.height()};
 }
 
 QSize Button::sizeHint() const {
-    const QSizeF size = intrinsicSize();
+    const QSizeF size = drawing_.intrinsicSize(look_.shown(State::normal), shownLook());
     return {static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
 }
 
@@ -733,11 +282,7 @@ void Button::changeEvent(QEvent* event) {
     View::changeEvent(event);
     switch (event->type()) {
     case QEvent::FontChange:
-        if (previousFont_ != font()) {
-            contentSizeDidChange();
-            updateTitle();
-            layoutContents();
-        }
+        drawing_.fontChanged(shownLook());
         break;
     case QEvent::EnabledChange:
         // A disabled button is not the target of clicks: they reach what lies
@@ -831,15 +376,6 @@ void Button::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
 }
 
-namespace {
-
-bool isPlainReturn(const QKeyEvent& key) {
-    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
-           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
-} // namespace
-
 bool Button::event(QEvent* event) {
     // Claimed before any key equivalent (a dialog's default button) sees it.
     if (event->type() == QEvent::ShortcutOverride && returnClicksWhenFocused_ &&
@@ -884,31 +420,6 @@ void Button::performClick() {
     if (isEnabled()) {
         emit clicked();
     }
-}
-
-void Button::setKeyEquivalent(const QString& key) {
-    if (key == keyEquivalent_) {
-        return;
-    }
-    keyEquivalent_ = key;
-    delete shortcut_;
-    delete enterShortcut_;
-    if (key.isEmpty()) {
-        return;
-    }
-    QKeySequence sequence;
-    if (key == QStringLiteral("\r")) {
-        sequence = QKeySequence(Qt::Key_Return);
-        // The keypad's Enter counts as Return.
-        enterShortcut_ = new QShortcut(QKeySequence(Qt::Key_Enter), this);
-        connect(enterShortcut_, &QShortcut::activated, this, &Button::performClick);
-    } else if (key == QStringLiteral("\x1b")) {
-        sequence = QKeySequence(Qt::Key_Escape);
-    } else {
-        sequence = QKeySequence(key);
-    }
-    shortcut_ = new QShortcut(sequence, this);
-    connect(shortcut_, &QShortcut::activated, this, &Button::performClick);
 }
 
 } // namespace components

@@ -1,5 +1,7 @@
 #include "components/ButtonContentLayout.h"
 
+#include <algorithm>
+
 namespace components {
 
 namespace {
@@ -19,6 +21,21 @@ QPointF centred(QSizeF size, QSizeF bounds) {
 }
 
 } // namespace
+
+QSizeF ButtonContentLayout::contentSize(std::optional<QSizeF> title, std::optional<QSizeF> image,
+                                        ImagePosition position) {
+    const QSizeF t = title.value_or(QSizeF(0.0, 0.0));
+    const QSizeF i = image.value_or(QSizeF(0.0, 0.0));
+    switch (position) {
+    case ImagePosition::imageBelow:
+    case ImagePosition::imageAbove:
+        return {std::max(t.width(), i.width()), t.height() + i.height()};
+    case ImagePosition::imageOverlaps:
+        return t.expandedTo(i);
+    default:
+        return {t.width() + i.width(), std::max(t.height(), i.height())};
+    }
+}
 
 QSizeF ButtonContentLayout::imageSize(QSizeF image, QSizeF bounds, ImageScaling scaling) {
     const double w = image.width();

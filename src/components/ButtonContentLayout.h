@@ -38,6 +38,11 @@ public:
         std::optional<QPointF> image;
     };
 
+    // The size title and image need together, side by side or stacked as the
+    // position puts them. A missing size means that part is not shown.
+    static QSizeF contentSize(std::optional<QSizeF> title, std::optional<QSizeF> image,
+                              ImagePosition position);
+
     // The size an image of `image` points is shown at in `bounds`.
     static QSizeF imageSize(QSizeF image, QSizeF bounds, ImageScaling scaling);
 

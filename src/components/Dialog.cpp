@@ -4,6 +4,7 @@
 
 #include "components/AssetImage.h"
 #include "components/Button.h"
+#include "components/ButtonStyles.h"
 #include "components/ImageView.h"
 #include "components/MaskView.h"
 #include "components/MaskWindow.h"
@@ -26,18 +27,10 @@ namespace {
 
 using kit::LayoutAxis;
 using kit::priority;
-using State = Button::State;
-using Content = Button::ColorableContent;
 
 constexpr double imageInset = 24;
 constexpr double halfButtonWidth = 120;
 constexpr double buttonHeight = 32;
-
-QColor gray(int level, double alpha = 1.0) {
-    return colorOf({static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level),
-                    static_cast<std::uint8_t>(level)},
-                   alpha);
-}
 
 QGraphicsDropShadowEffect* shadow(double blur, QPointF offset) {
     auto* effect = new QGraphicsDropShadowEffect;
@@ -47,73 +40,22 @@ QGraphicsDropShadowEffect* shadow(double blur, QPointF offset) {
     return effect;
 }
 
-void applyStyle(Button& button, Dialog::ButtonStyle style) {
-    button.setIgnoresMultiClick(true);
-    button.setCornerRadius(8);
-    button.setScale(1.02, State::hover);
-    button.setExtraIntrinsicSize(QSizeF(10, 0));
-    const QColor primary = colorOf(support::themePrimary());
+components::ButtonStyle styleOf(Dialog::ButtonStyle style) {
     switch (style) {
     case Dialog::ButtonStyle::plain:
-        button.setContentSpacing(4);
-        button.setExtraIntrinsicSize(QSizeF(8, 8));
-        button.setColor(colorOf(support::themeGray53), {Content::title, Content::image},
-                        State::normal);
-        button.setColor(QColor(Qt::transparent), Content::background, State::normal);
-        button.setColor(gray(232), Content::background, State::hover);
-        button.setColor(QColor(Qt::white), Content::background, {State::pressed, State::selected});
-        button.setScale(1, State::hover);
-        button.setScale(0.98, State::pressed);
-        button.setAlpha(0.4, State::disabled);
-        break;
+        return button_styles::plain();
     case Dialog::ButtonStyle::primary:
-        button.setColor(QColor(Qt::white), Content::title, State::normal);
-        button.setColor(primary, Content::background, State::normal);
-        button.setColor(QColor(86, 83, 239), Content::background,
-                        {State::hover, State::pressed, State::selected});
-        button.setColor(QColor(121, 126, 254, 64), Content::background, State::disabled);
-        break;
-    case Dialog::ButtonStyle::bordered: {
-        const std::initializer_list<Content> parts{Content::title, Content::image, Content::border};
-        button.setColor(primary, parts, State::normal);
-        button.setColor(QColor(163, 122, 217), parts, State::hover);
-        button.setColor(QColor(144, 107, 191), parts, {State::pressed, State::selected});
-        QColor faded = primary;
-        faded.setAlphaF(0.4F);
-        button.setColor(faded, {Content::title, Content::image}, State::disabled);
-        followPixelRatio(button, [&button] { button.setBorderWidth(devicePixel(button)); });
-        break;
-    }
+        return button_styles::primary();
+    case Dialog::ButtonStyle::bordered:
+        return button_styles::bordered();
     case Dialog::ButtonStyle::standard:
-        button.setColor(colorOf(support::themeGray53), {Content::title, Content::image},
-                        State::normal);
-        button.setColor(colorOf(support::themeGray218), {Content::title, Content::image},
-                        State::disabled);
-        button.setColor(colorOf(support::themeGray218), Content::border, State::normal);
-        button.setColor(QColor(Qt::transparent), Content::border, {State::hover, State::pressed});
-        button.setColor(colorOf(support::themeWhite), Content::background, State::normal);
-        button.setColor(colorOf(support::themeGray240), Content::background,
-                        {State::hover, State::pressed});
-        button.setColor(gray(85), Content::innerShadow, State::pressed);
-        button.setInnerShadowOpacity(0.2);
-        button.setInnerShadowRadius(4);
-        button.setInnerShadowWeight(3);
-        followPixelRatio(button, [&button] { button.setBorderWidth(devicePixel(button)); });
-        break;
+        return button_styles::standard();
     case Dialog::ButtonStyle::alert:
-        button.setColor(QColor(Qt::white), Content::title, State::normal);
-        button.setColor(colorOf(support::themeAlert), Content::background, State::normal);
-        button.setAlpha(0.4, State::disabled);
-        break;
+        return button_styles::alert();
     case Dialog::ButtonStyle::translucent:
-        button.setColor(QColor(Qt::white), Content::image, State::normal);
-        button.setColor(gray(58, 0.5), Content::background, State::normal);
-        button.setColor(primary, Content::background, State::hover);
-        button.setColor(QColor(137, 124, 166), Content::background, State::pressed);
-        button.setColor(gray(58, 0.8), Content::background, State::selected);
-        button.setAlpha(0.4, State::disabled);
         break;
     }
+    return button_styles::translucent();
 }
 
 // Assistive technologies hear of a dialog named by its title.
@@ -280,8 +222,7 @@ Dialog& Dialog::addButton(const QString& title, ButtonStyle buttonStyle,
                           const QString& keyEquivalent, bool isFullWidth, double topOffset,
                           std::function<void()> handler) {
     auto* button = new Button(title, this);
-    applyStyle(*button, buttonStyle);
-    button->setFont(systemFont(12, QFont::Medium));
+    styleOf(buttonStyle).applyTo(*button);
     button->setKeyEquivalent(keyEquivalent);
     button->setTag(static_cast<int>(buttons_.size()));
     button->setAccessibleName(title);

@@ -30,6 +30,8 @@ class Dialog : public kit::View {
     Q_OBJECT
 
 public:
+    // The dialogs' button styles by their numbers; how each looks is in
+    // ButtonStyles.h.
     enum class ButtonStyle {
         plain = 0,
         primary = 1,

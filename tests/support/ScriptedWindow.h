@@ -58,9 +58,10 @@ protected:
                                          .second = second,
                                          .scheduler = std::move(scheduler),
                                          .track = std::move(track),
-                                         .appDelegate = &appDelegate,
                                          .background = {}});
         window.setContent(controller);
+        // As the application's entry point connects them.
+        appDelegate.setWindow(&window);
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -635,3 +635,56 @@ TEST(ButtonContentLayoutTest, ImageSizeForEveryScaling) {
         EXPECT_EQ(ButtonContentLayout::imageSize(c.image, wide, c.scaling), c.expected);
     }
 }
+
+// The look of every state, as values.
+
+TEST(ButtonLookTest, ColoursTitlesAndImagesFallBackToNormalAlphaAndScaleToOne) {
+    using components::ButtonLook;
+    QImage dot(4, 4, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(Qt::red);
+    ButtonLook look;
+    look.setColor(accent, Content::background, State::normal);
+    look.setColor(hoverBlue, Content::background, State::hover);
+    look.setTitle(QStringLiteral("Install"), State::normal);
+    look.setTitle(QStringLiteral("Now"), State::pressed);
+    look.setImage(dot, State::normal);
+    look.setImage(QImage(), State::hover); // null: none, so normal's shows
+    look.setAlpha(0.5, State::normal);
+    look.setAlpha(0.4, State::disabled);
+    look.setScale(0.9, State::normal);
+    look.setScale(0.98, State::pressed);
+
+    struct Case {
+        State state;
+        QColor background;
+        QString title;
+        double alpha;
+        double scale;
+    };
+    const Case cases[] = {
+        {State::normal, accent, "Install", 0.5, 0.9},
+        {State::hover, hoverBlue, "Install", 1.0, 1.0},
+        {State::pressed, accent, "Now", 1.0, 0.98},
+        {State::disabled, accent, "Install", 0.4, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        const components::ShownLook shown = look.shown(c.state);
+        EXPECT_TRUE(sameColor(shown.color(Content::background), c.background));
+        EXPECT_TRUE(sameColor(shown.color(Content::title), Qt::black)) << "the default";
+        EXPECT_TRUE(sameColor(shown.color(Content::border), QColor(128, 128, 128)));
+        EXPECT_TRUE(sameColor(shown.color(Content::glow), Qt::transparent));
+        EXPECT_EQ(shown.title, c.title);
+        ASSERT_TRUE(shown.image.has_value());
+        EXPECT_EQ(shown.image->cacheKey(), dot.cacheKey());
+        EXPECT_DOUBLE_EQ(shown.alpha, c.alpha);
+        EXPECT_DOUBLE_EQ(shown.scale, c.scale);
+    }
+
+    EXPECT_FALSE(look.setColor(QColor(0, 122, 255), Content::background, State::normal))
+        << "an equal colour is no change";
+    EXPECT_TRUE(look.setColor(std::nullopt, Content::background, State::normal));
+    EXPECT_TRUE(sameColor(look.shown(State::selected).color(Content::background), Qt::transparent));
+    EXPECT_TRUE(ButtonLook().shown(State::hover).title.isEmpty());
+    EXPECT_FALSE(ButtonLook().shown(State::hover).image.has_value());
+}

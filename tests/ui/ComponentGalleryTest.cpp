@@ -1,4 +1,5 @@
 #include "components/Button.h"
+#include "components/ButtonStyles.h"
 #include "components/ProgressBar.h"
 #include "components/ShimmeringLabel.h"
 #include "kit/ui/DisplayLink.h"
@@ -10,7 +11,6 @@
 #include <QEnterEvent>
 #include <QPainter>
 #include <QTest>
-#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -22,7 +22,6 @@ using components::Button;
 using components::ProgressBar;
 using components::ShimmeringLabel;
 using State = Button::State;
-using Content = Button::ColorableContent;
 
 namespace {
 
@@ -35,8 +34,6 @@ QColor rgb(const support::Rgb& color, double alpha = 1.0) {
 const QColor backdrop = rgb(support::themeGray247);
 const QColor hoverViolet(86, 83, 239);
 const QColor disabledViolet = QColor::fromRgbF(121 / 255.0, 126 / 255.0, 254 / 255.0, 0.25);
-// One device pixel at the scale factor 2 the installer assumes without a screen.
-constexpr double hairline = 0.5;
 
 // What a colour looks like over the backdrop, in a view of the given alpha.
 QColor over(QColor color, double viewAlpha = 1.0) {
@@ -63,50 +60,25 @@ testing::AssertionResult near(QColor actual, QColor expected, int tolerance = 3)
     return testing::AssertionSuccess();
 }
 
-// The look shared by every dialog button, then each style's own.
-void dialogButton(Button& button) {
-    button.setIgnoresMultiClick(true);
-    button.setCornerRadius(8);
-    button.setScale(1.02, State::hover);
-    button.setExtraIntrinsicSize(QSizeF(10, 0));
-    QFont font = button.font();
-    font.setPointSizeF(12);
-    font.setWeight(QFont::Medium);
-    button.setFont(font);
-}
-
 struct Style {
     std::string name;
     QString title;
     QSize size;
-    std::function<void(Button&)> configure;
+    components::ButtonStyle style;
     // The background as it must look in each state, where the look fixes it.
     std::map<State, QColor> background;
 };
 
+// The installer's own styles, each with what it must look like.
 std::vector<Style> styles() {
+    namespace styles = components::button_styles;
     const QColor primary = rgb(support::themePrimary());
-    const QColor gray53 = rgb(support::themeGray53);
-    const QColor gray218 = rgb(support::themeGray218);
+    const QColor translucent = QColor::fromRgbF(58 / 255.0, 58 / 255.0, 58 / 255.0, 0.5);
     return {
         {"install",
          QStringLiteral("Install"),
          {224, 32},
-         [](Button& b) {
-             b.setColor(Qt::white, Content::title, State::normal);
-             b.setColor(rgb(support::themeAccent()), Content::background, State::normal);
-             b.setColor(hoverViolet, Content::background,
-                        {State::hover, State::pressed, State::selected});
-             b.setColor(disabledViolet, Content::background, State::disabled);
-             b.setScale(1.02, State::hover);
-             QFont font = b.font();
-             font.setPointSizeF(14);
-             font.setWeight(QFont::DemiBold);
-             b.setFont(font);
-             b.setIgnoresMultiClick(true);
-             b.setCornerRadius(8);
-             b.setExtraIntrinsicSize(QSizeF(10, 0));
-         },
+         styles::install(),
          {{State::normal, over(rgb(support::themeAccent()))},
           {State::hover, over(hoverViolet)},
           {State::pressed, over(hoverViolet)},
@@ -114,18 +86,7 @@ std::vector<Style> styles() {
         {"plain",
          QStringLiteral("Log"),
          {250, 32},
-         [=](Button& b) {
-             dialogButton(b);
-             b.setContentSpacing(4);
-             b.setExtraIntrinsicSize(QSizeF(8, 8));
-             b.setColor(gray53, {Content::title, Content::image}, State::normal);
-             b.setColor(Qt::transparent, Content::background, State::normal);
-             b.setColor(QColor(232, 232, 232), Content::background, State::hover);
-             b.setColor(Qt::white, Content::background, {State::pressed, State::selected});
-             b.setScale(1, State::hover);
-             b.setScale(0.98, State::pressed);
-             b.setAlpha(0.4, State::disabled);
-         },
+         styles::plain(),
          {{State::normal, backdrop},
           {State::hover, QColor(232, 232, 232)},
           {State::pressed, Qt::white},
@@ -133,14 +94,7 @@ std::vector<Style> styles() {
         {"primary",
          QStringLiteral("Retry"),
          {250, 32},
-         [=](Button& b) {
-             dialogButton(b);
-             b.setColor(Qt::white, Content::title, State::normal);
-             b.setColor(primary, Content::background, State::normal);
-             b.setColor(hoverViolet, Content::background,
-                        {State::hover, State::pressed, State::selected});
-             b.setColor(disabledViolet, Content::background, State::disabled);
-         },
+         styles::primary(),
          {{State::normal, over(primary)},
           {State::hover, over(hoverViolet)},
           {State::pressed, over(hoverViolet)},
@@ -148,18 +102,7 @@ std::vector<Style> styles() {
         {"bordered",
          QStringLiteral("Log"),
          {250, 32},
-         [=](Button& b) {
-             dialogButton(b);
-             const std::initializer_list<Content> all{Content::title, Content::image,
-                                                      Content::border};
-             b.setColor(primary, all, State::normal);
-             b.setColor(QColor(163, 122, 217), all, State::hover);
-             b.setColor(QColor(144, 107, 191), all, {State::pressed, State::selected});
-             QColor faded = primary;
-             faded.setAlphaF(0.4);
-             b.setColor(faded, {Content::title, Content::image}, State::disabled);
-             b.setBorderWidth(hairline);
-         },
+         styles::bordered(),
          {{State::normal, backdrop},
           {State::hover, backdrop},
           {State::pressed, backdrop},
@@ -167,21 +110,7 @@ std::vector<Style> styles() {
         {"standard",
          QStringLiteral("Exit"),
          {250, 32},
-         [=](Button& b) {
-             dialogButton(b);
-             b.setColor(gray53, {Content::title, Content::image}, State::normal);
-             b.setColor(gray218, {Content::title, Content::image}, State::disabled);
-             b.setColor(gray218, Content::border, State::normal);
-             b.setColor(Qt::transparent, Content::border, {State::hover, State::pressed});
-             b.setColor(rgb(support::themeWhite), Content::background, State::normal);
-             b.setColor(rgb(support::themeGray240), Content::background,
-                        {State::hover, State::pressed});
-             b.setColor(Qt::darkGray, Content::innerShadow, State::pressed);
-             b.setInnerShadowOpacity(0.2);
-             b.setInnerShadowRadius(4);
-             b.setInnerShadowWeight(3);
-             b.setBorderWidth(hairline);
-         },
+         styles::standard(),
          {{State::normal, Qt::white},
           {State::hover, rgb(support::themeGray240)},
           {State::pressed, rgb(support::themeGray240)},
@@ -189,12 +118,7 @@ std::vector<Style> styles() {
         {"alert",
          QStringLiteral("Delete"),
          {250, 32},
-         [=](Button& b) {
-             dialogButton(b);
-             b.setColor(Qt::white, Content::title, State::normal);
-             b.setColor(rgb(support::themeAlert), Content::background, State::normal);
-             b.setAlpha(0.4, State::disabled);
-         },
+         styles::alert(),
          {{State::normal, rgb(support::themeAlert)},
           {State::hover, rgb(support::themeAlert)},
           {State::pressed, rgb(support::themeAlert)},
@@ -202,21 +126,11 @@ std::vector<Style> styles() {
         {"translucent",
          QStringLiteral("Share"),
          {250, 32},
-         [=](Button& b) {
-             dialogButton(b);
-             b.setColor(Qt::white, Content::image, State::normal);
-             b.setColor(QColor::fromRgbF(58 / 255.0, 58 / 255.0, 58 / 255.0, 0.5),
-                        Content::background, State::normal);
-             b.setColor(primary, Content::background, State::hover);
-             b.setColor(QColor(137, 124, 166), Content::background, State::pressed);
-             b.setColor(QColor::fromRgbF(58 / 255.0, 58 / 255.0, 58 / 255.0, 0.8),
-                        Content::background, State::selected);
-             b.setAlpha(0.4, State::disabled);
-         },
-         {{State::normal, over(QColor::fromRgbF(58 / 255.0, 58 / 255.0, 58 / 255.0, 0.5))},
+         styles::translucent(),
+         {{State::normal, over(translucent)},
           {State::hover, over(primary)},
           {State::pressed, QColor(137, 124, 166)},
-          {State::disabled, over(QColor::fromRgbF(58 / 255.0, 58 / 255.0, 58 / 255.0, 0.5), 0.4)}}},
+          {State::disabled, over(translucent, 0.4)}}},
     };
 }
 
@@ -286,7 +200,7 @@ TEST_F(ComponentGalleryTest, ButtonStylesInEveryState) {
             const std::string name = "button-" + style.name + "-" + stateName(state);
             SCOPED_TRACE(name);
             auto* button = new Button(style.title, &host, &link);
-            style.configure(*button);
+            style.style.applyTo(*button);
             show(*button, style.size);
             switch (state) {
             case State::hover: {
@@ -316,7 +230,7 @@ TEST_F(ComponentGalleryTest, ButtonStylesInEveryState) {
 TEST_F(ComponentGalleryTest, TitleOfTheInstallButtonIsWhiteAndGrowsUnderThePointer) {
     const Style install = styles().front();
     auto* button = new Button(install.title, &host, &link);
-    install.configure(*button);
+    install.style.applyTo(*button);
     show(*button, install.size);
     const auto whitest = [&](const QImage& image) {
         int count = 0;
@@ -450,8 +364,7 @@ TEST_F(ComponentGalleryTest, ImagesShowThroughTheImageColourOrAsTheyAre) {
         const std::string name = isTemplate ? "button-image-template" : "button-image-original";
         SCOPED_TRACE(name);
         auto* button = new Button(QStringLiteral("Log"), &host, &link);
-        const Style plain = styles()[1];
-        plain.configure(*button);
+        components::button_styles::plain().applyTo(*button);
         button->setImagePosition(Button::ImagePosition::imageLeft);
         button->setImageRenderedAsTemplate(isTemplate);
         button->setImage(dot);

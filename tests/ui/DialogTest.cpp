@@ -1,5 +1,6 @@
 #include "components/Dialog.h"
 #include "components/Button.h"
+#include "components/ButtonStyles.h"
 #include "components/MaskView.h"
 #include "components/MiddleAlignedTextField.h"
 #include "components/ModalPresentation.h"
@@ -279,4 +280,32 @@ TEST(DialogAccessibility, ADialogIsNamedByItsTitle) {
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::Dialog);
     EXPECT_EQ(accessible->text(QAccessible::Name), "Install Error");
+}
+
+TEST(DialogButtons, EachStyleNumberGivesTheInstallersStyleOfThatName) {
+    namespace styles = components::button_styles;
+    const std::pair<Style, components::ButtonStyle> cases[] = {
+        {Style::plain, styles::plain()},       {Style::primary, styles::primary()},
+        {Style::bordered, styles::bordered()}, {Style::standard, styles::standard()},
+        {Style::alert, styles::alert()},       {Style::translucent, styles::translucent()},
+    };
+    for (const auto& [number, style] : cases) {
+        SCOPED_TRACE(static_cast<int>(number));
+        Dialog dialog("Styles", std::nullopt, nullptr, 320);
+        dialog.addButton("Button", number, "", true, Dialog::buttonSpacing);
+        const components::Button& button = *dialog.buttons().front().button;
+        for (const auto state : components::allButtonStates) {
+            for (const auto part : components::allButtonParts) {
+                EXPECT_EQ(button.color(part, state), style.look.color(part, state))
+                    << "part " << static_cast<int>(part) << ", state " << static_cast<int>(state);
+            }
+            EXPECT_EQ(button.look().alpha(state), style.look.alpha(state));
+            EXPECT_EQ(button.look().scale(state), style.look.scale(state));
+        }
+        EXPECT_EQ(button.font().pointSizeF(), 12.0);
+        EXPECT_EQ(button.font().weight(), QFont::Medium);
+        EXPECT_EQ(button.cornerRadius(), 8.0);
+        EXPECT_EQ(button.borderWidth() > 0, style.hairlineBorder);
+        EXPECT_EQ(button.innerShadowLayer() != nullptr, style.innerShadow.has_value());
+    }
 }

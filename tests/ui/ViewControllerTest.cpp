@@ -287,6 +287,20 @@ TEST_F(ViewControllerTest, ReturnStartsTheInstallationAndTheButtonMakesWayForThe
     EXPECT_TRUE(controller->button().isEnabled());
 }
 
+// Between the click and the engine's first report the status line already
+// shows, fading in under the shrinking button: with no number yet, since
+// nothing has been measured.
+TEST_F(ViewControllerTest, TheStatusLineReadsDownloadingWithoutANumberUntilTheFirstProgress) {
+    // The engine's reports come through the main queue, which has not run yet.
+    click(controller->button());
+    const auto& status = controller->progressLabel();
+    EXPECT_FALSE(controller->progressView().isHidden());
+    EXPECT_EQ(status.text(), "Downloading…");
+
+    ASSERT_TRUE(waitFor(InstallerState::Kind::downloading));
+    EXPECT_EQ(status.text(), "Downloading… 0%") << "the first report brings the number";
+}
+
 TEST_F(ViewControllerTest, DownloadingShowsTheTruncatedPercentageWhileTheLineShimmers) {
     clickInstall();
     auto& status = controller->progressLabel();
