@@ -517,8 +517,8 @@ void CurlDownloadTask::finished(CURLcode result) {
         failure_ = writeFailure(file_->error(), file_->errorNumber());
     }
     if (!failure_ && result != CURLE_OK) {
-        failure_ = DownloadError{result, errorBuffer_[0] != '\0' ? std::string(errorBuffer_)
-                                                                 : curl_easy_strerror(result)};
+        failure_ = DownloadError{result, failureDetail().describe(result, errorBuffer_)};
+        failure_->proxy = failureDetail().proxy;
     }
     if (!failure_ && !accepted_) {
         failure_ = DownloadError{DownloadError::unusableResponseCode, "The server sent no file"};

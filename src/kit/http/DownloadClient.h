@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/http/ProxyFailure.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,6 +42,8 @@ struct DownloadError {
     // When the disk is full: the bytes of the file still to be written, when
     // the file's size is known.
     std::optional<std::uint64_t> bytesNeeded;
+    // Present when the proxy on the way failed.
+    std::optional<ProxyFailure> proxy;
 
     bool isCancellation() const { return code == cancelledCode; }
     bool isDiskFull() const { return code == diskFullCode; }
