@@ -66,7 +66,8 @@ TEST_F(Libproxy, FollowsTheProxyVariablesAndTheirExceptions) {
     setenv("no_proxy", "direct.test", 1);
     EXPECT_EQ(resolve("https://files.test/a.7z"),
               ProxyRoute{proxy("http://ann:s3cret@127.0.0.1:3128")});
-    EXPECT_EQ(resolve("https://direct.test/a.7z"), ProxyRoute{std::nullopt});
+    // Leaves it to curl, which reads no_proxy the same way (and all_proxy too).
+    EXPECT_EQ(resolve("https://direct.test/a.7z"), std::nullopt);
 
     setenv("https_proxy", "socks://127.0.0.1:1080", 1);
     EXPECT_EQ(resolve("https://files.test/a.7z"), ProxyRoute{proxy("socks5://127.0.0.1:1080")});
@@ -84,7 +85,7 @@ TEST_F(Libproxy, RunsAPacFileAndKeepsTheOrderOfItsAnswer) {
     EXPECT_EQ(resolve("https://files.test/a.7z"),
               (ProxyRoute{proxy("http://127.0.0.1:3128"), proxy("socks5://127.0.0.1:1080"),
                           std::nullopt}));
-    EXPECT_EQ(resolve("https://other.test/a.7z"), ProxyRoute{std::nullopt});
+    EXPECT_EQ(resolve("https://other.test/a.7z"), std::nullopt);
 }
 
 TEST(LibproxyAnswers, LeaveOutWhatIsNoProxyAndRepeatsNothing) {

@@ -452,9 +452,10 @@ CurlFailureDetail CurlWorker::inspectFailure(CURL* easy, CURLcode result,
         return route->signedIn ? ProxyFailure::Kind::signInRefused
                                : ProxyFailure::Kind::signInRequired;
     };
-    if (connectCode == 407) {
+    if (connectCode == 407 || connectCode == 401) {
+        // Some proxies (tinyproxy) refuse a wrong password with 401.
         failure.kind = signIn();
-        failure.status = 407;
+        failure.status = static_cast<int>(connectCode);
     } else if (connectCode >= 300) {
         failure.kind = ProxyFailure::Kind::connectionRefused;
         failure.status = static_cast<int>(connectCode);

@@ -63,7 +63,9 @@ std::optional<ProxyRoute> askLibproxy(const std::string& url) {
         library->freeProxies(proxies);
     }
     ProxyRoute route = routeFromAnswers(answers);
-    if (route.empty()) {
+    // libproxy 0.4 does not read all_proxy, which curl does: its plain
+    // "direct" leaves the choice to curl's reading of the variables.
+    if (route.empty() || route == ProxyRoute{std::nullopt}) {
         return std::nullopt;
     }
     return route;

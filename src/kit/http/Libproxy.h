@@ -12,7 +12,8 @@ namespace kit {
 // hosts to reach directly, runs PAC files and finds one through WPAD.
 // libproxy is loaded at the first question, not when the program starts, and
 // stays for the run (its PAC runner cannot be unloaded safely). The answer is
-// nullopt when libproxy is not installed or has nothing to say. Any thread;
+// nullopt when libproxy is not installed or says only "direct": then the proxy
+// variables hold as curl reads them. Any thread;
 // questions are answered one at a time.
 std::optional<ProxyRoute> askLibproxy(const std::string& url);
 

@@ -24,7 +24,7 @@ const std::shared_ptr<ProxyChoice>& ProxyChoice::shared() {
     return *choice;
 }
 
-void ProxyChoice::setFixedProxy(ProxyAddress proxy) {
+void ProxyChoice::setFixedProxy(std::optional<ProxyAddress> proxy) {
     std::lock_guard lock(mutex_);
     fixed_ = std::move(proxy);
 }
@@ -87,7 +87,8 @@ std::optional<ProxyRoute> ProxyChoice::routeFor(const std::string& url) {
     }
     auto route = resolver_ ? resolver_(url) : std::nullopt;
     log("Proxies for " + key + ": " +
-        (route ? describeRoute(*route) : std::string("none from the system settings")));
+        (route ? describeRoute(*route)
+               : std::string("as the proxy variables say (none from the system settings)")));
     std::lock_guard lock(mutex_);
     routes_.emplace(key, route);
     return route;

@@ -33,8 +33,8 @@ public:
     // The process's choice, resolving through libproxy when it is installed.
     static const std::shared_ptr<ProxyChoice>& shared();
 
-    // Every request goes through this proxy (tavo-install's --proxy).
-    void setFixedProxy(ProxyAddress proxy);
+    // Every request goes this way (tavo-install's --proxy); nullopt is direct.
+    void setFixedProxy(std::optional<ProxyAddress> proxy);
     // Used for any proxy that has no credentials of its own (--proxy-user).
     void setDefaultCredentials(ProxyCredentials credentials);
     // A sign-in for one proxy ("host:port"); it wins over the address's own.
@@ -56,7 +56,7 @@ private:
     mutable std::mutex mutex_;
     // Held while the resolver runs, so that one host is asked about once.
     std::mutex resolving_;
-    std::optional<ProxyAddress> fixed_;
+    std::optional<std::optional<ProxyAddress>> fixed_;
     std::optional<ProxyCredentials> defaultCredentials_;
     std::map<std::string, ProxyCredentials> signIns_;
     std::map<std::string, std::optional<ProxyRoute>> routes_;

@@ -29,6 +29,8 @@ struct ProxyFailure {
     bool needsSignIn() const { return kind == Kind::signInRequired || kind == Kind::signInRefused; }
     // One sentence for the log and the command line.
     std::string description() const;
+
+    friend bool operator==(const ProxyFailure&, const ProxyFailure&) = default;
 };
 
 } // namespace kit
