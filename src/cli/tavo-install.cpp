@@ -14,8 +14,8 @@
 #include "kit/Bundle.h"
 #include "kit/Dispatch.h"
 #include "kit/SignalWatcher.h"
-#include "kit/http/CurlDownloadTask.h"
 #include "kit/http/CurlHttpClient.h"
+#include "kit/http/PartialDownload.h"
 #include "kit/http/ProxyChoice.h"
 #include "support/BuildSettings.h"
 #include "support/Diagnostics.h"
@@ -186,7 +186,7 @@ int main(int argc, char* argv[]) {
             // those of the partial file growing on disk.
             std::error_code error;
             const auto size = std::filesystem::file_size(
-                kit::CurlDownloadTask::partialFileFor((*installer)->locations().archiveURL), error);
+                kit::PartialDownload::fileFor((*installer)->locations().archiveURL), error);
             return error ? std::nullopt : std::optional<std::uint64_t>(size);
         });
     cli::InstallSession installation(**installer, display, options->launch, [&status](int code) {

@@ -216,7 +216,7 @@ void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
             return;
         }
         saveResumeData(outcome.resumeData);
-        if (error.code == kit::DownloadError::resumeDataRejectedCode && attemptResumes_) {
+        if (error.kind == kit::DownloadError::Kind::resumeRefused && attemptResumes_) {
             // What is on disk cannot be continued (its file is gone, or the
             // server has another version): the same attempt starts from the
             // first byte instead of using up a retry on a certain failure.
@@ -296,7 +296,7 @@ void Installer::writeResumeDataFile(const kit::ResumeData& data) {
     if (written) {
         return;
     }
-    if (written.error().code != ENOSPC && written.error().code != EDQUOT) {
+    if (!written.error().isDiskFull()) {
         Log::error(
             FileError{"Could not write " + file.string() + ": " + written.error().description()});
         return;

@@ -1,5 +1,6 @@
 #include "kit/PosixError.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace kit {
@@ -9,6 +10,10 @@ PosixError PosixError::fromErrno(int code) {
     char buffer[256] = {};
     const char* text = strerror_r(code, buffer, sizeof buffer);
     return PosixError{code, text};
+}
+
+bool PosixError::isDiskFullCode(int code) {
+    return code == ENOSPC || code == EDQUOT;
 }
 
 } // namespace kit

@@ -11,6 +11,9 @@ struct PosixError {
 
     static PosixError fromErrno(int code);
     std::string description() const { return message; }
+    // The disk, or the user's quota on it, is full.
+    bool isDiskFull() const { return isDiskFullCode(code); }
+    static bool isDiskFullCode(int code);
     friend bool operator==(const PosixError&, const PosixError&) = default;
 };
 

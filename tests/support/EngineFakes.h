@@ -62,7 +62,7 @@ public:
         // transfer reports its cancellation.
         std::thread([handler, data = resumeDataOnCancel] { handler(data); }).join();
         kit::DownloadOutcome cancelled;
-        cancelled.error = kit::DownloadError{kit::DownloadError::cancelledCode, "cancelled"};
+        cancelled.error = kit::DownloadError::cancelled("cancelled");
         completion(cancelled);
     }
 
@@ -73,7 +73,7 @@ public:
     }
     void fail(const std::string& message, std::optional<kit::ResumeData> resumeData) {
         kit::DownloadOutcome outcome;
-        outcome.error = kit::DownloadError{7, message};
+        outcome.error = kit::DownloadError{kit::DownloadError::Kind::network, 7, message};
         outcome.resumeData = std::move(resumeData);
         completion(outcome);
     }

@@ -4,6 +4,7 @@
 #include "support/ManualClock.h"
 #include "support/TestFolders.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using engine::AttemptPolicy;
@@ -125,7 +126,8 @@ TEST_F(AttemptPolicyTest, ADiskFullDownloadIsNotRetriedAgainstTheServers) {
     AttemptPolicy attempts(installer, clock.scheduler());
     attempts.startFirst();
     kit::DownloadOutcome full;
-    full.error = kit::DownloadError{kit::DownloadError::diskFullCode, "No space left on device"};
+    full.error =
+        kit::DownloadError{kit::DownloadError::Kind::diskFull, ENOSPC, "No space left on device"};
     full.error->bytesNeeded = 5 << 20;
     downloads->last().completion(full);
     const auto state = installer->state();

@@ -1,6 +1,6 @@
 #include "kit/http/CurlHttpClient.h"
 #include "kit/Dispatch.h"
-#include "kit/http/CurlDownloadTask.h"
+#include "kit/http/PartialDownload.h"
 #include "kit/http/ResumeRecord.h"
 #include "support/MainQueue.h"
 #include "support/SmallDisk.h"
@@ -19,6 +19,7 @@
 #include <thread>
 
 using testing_support::TestHttpsServer;
+using Kind = kit::DownloadError::Kind;
 
 namespace {
 
@@ -439,7 +440,7 @@ TEST_F(CurlDownload, CheckpointsLetAKilledDownloadContinueWhereTheDiskStops) {
     // more bytes than the record counts; the next one asks for exactly the rest.
     const auto first = *kit::ResumeRecord::decoded(checkpoints.front());
     std::filesystem::remove(destination);
-    writeFile(kit::CurlDownloadTask::partialFileFor(destination),
+    writeFile(kit::PartialDownload::fileFor(destination),
               content.substr(0, first.bytesOnDisk) + "bytes past the checkpoint");
     const Run again = resume(checkpoints.front());
     ASSERT_FALSE(again.outcome->error.has_value()) << again.outcome->error->message;
@@ -474,6 +475,7 @@ TEST_F(CurlDownload, FailuresLeaveNoFileAndResumeDataOnlyWhenWorthContinuing) {
     struct Case {
         std::string name;
         std::function<TestHttpsServer::Response()> respond;
+        Kind kind;
         int code;
         bool resumeData;
     };
@@ -485,25 +487,24 @@ TEST_F(CurlDownload, FailuresLeaveNoFileAndResumeDataOnlyWhenWorthContinuing) {
         };
     };
     const Case cases[] = {
-        {"not found", answer(404), 404, false},
-        {"server error", answer(500), 500, false},
-        {"unavailable", answer(503), 503, false},
-        {"empty body", [&] { return servedFile(""); }, kit::DownloadError::unusableResponseCode,
-         false},
+        {"not found", answer(404), Kind::httpStatus, 404, false},
+        {"server error", answer(500), Kind::httpStatus, 500, false},
+        {"unavailable", answer(503), Kind::httpStatus, 503, false},
+        {"empty body", [&] { return servedFile(""); }, Kind::unusableResponse, 0, false},
         {"body shorter than its length",
          [&] {
              auto response = servedFile(content);
              response.closeAfter = 100000;
              return response;
          },
-         CURLE_PARTIAL_FILE, true},
+         Kind::network, CURLE_PARTIAL_FILE, true},
         {"connection reset",
          [&] {
              auto response = servedFile(content);
              response.resetAfter = 100000;
              return response;
          },
-         CURLE_RECV_ERROR, true},
+         Kind::network, CURLE_RECV_ERROR, true},
         {"cut short without validators",
          [&] {
              auto response = servedFile(content);
@@ -511,7 +512,7 @@ TEST_F(CurlDownload, FailuresLeaveNoFileAndResumeDataOnlyWhenWorthContinuing) {
              response.closeAfter = 100000;
              return response;
          },
-         CURLE_PARTIAL_FILE, false},
+         Kind::network, CURLE_PARTIAL_FILE, false},
         {"redirect to plain http",
          [&] {
              TestHttpsServer::Response response;
@@ -520,7 +521,7 @@ TEST_F(CurlDownload, FailuresLeaveNoFileAndResumeDataOnlyWhenWorthContinuing) {
                  {"Location", "http://127.0.0.1:" + std::to_string(server.port()) + "/tavo.dmg"}};
              return response;
          },
-         CURLE_UNSUPPORTED_PROTOCOL, false},
+         Kind::network, CURLE_UNSUPPORTED_PROTOCOL, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -529,6 +530,7 @@ TEST_F(CurlDownload, FailuresLeaveNoFileAndResumeDataOnlyWhenWorthContinuing) {
         const Run run = download();
         ASSERT_TRUE(run.outcome && run.outcome->error);
         const auto& error = *run.outcome->error;
+        EXPECT_EQ(error.kind, c.kind) << kit::toString(error.kind) << " " << error.message;
         if (c.code == CURLE_RECV_ERROR) {
             // A reset shows as a failed receive or, when it lands between
             // records, as a body cut short.
@@ -538,7 +540,7 @@ TEST_F(CurlDownload, FailuresLeaveNoFileAndResumeDataOnlyWhenWorthContinuing) {
             EXPECT_EQ(error.code, c.code) << error.message;
         }
         EXPECT_FALSE(error.message.empty());
-        if (c.code >= 400) {
+        if (c.kind == Kind::httpStatus) {
             EXPECT_EQ(error.message, "The server answered with status " + std::to_string(c.code));
         }
         EXPECT_FALSE(std::filesystem::exists(destination));
@@ -586,6 +588,7 @@ TEST_F(CurlDownload, InterruptedDownloadResumesWithRangeAndIfRange) {
 
         const Run interrupted = download();
         ASSERT_TRUE(interrupted.outcome->error.has_value());
+        EXPECT_EQ(interrupted.outcome->error->kind, Kind::network);
         EXPECT_EQ(interrupted.outcome->error->code, c.code) << interrupted.outcome->error->message;
         if (c.code == CURLE_OPERATION_TIMEDOUT) {
             // The server never ends the stall: only the client's timeout does.
@@ -674,17 +677,18 @@ TEST_F(CurlDownload, AnswersToAResumeDecideWhetherThePartialIsKept) {
     struct Case {
         std::string name;
         std::function<TestHttpsServer::Response()> secondAnswer;
+        Kind kind;
         int code;
         // Whether the bytes on disk stay for a later attempt.
         bool kept;
     };
     const Case cases[] = {
         // Trouble on the server's side or on the way says nothing against them.
-        {"unavailable", [] { return withStatus(503); }, 503, true},
-        {"server error", [] { return withStatus(500); }, 500, true},
-        {"too many requests", [] { return withStatus(429); }, 429, true},
-        {"request timeout", [] { return withStatus(408); }, 408, true},
-        {"not on this server", [] { return withStatus(404); }, 404, true},
+        {"unavailable", [] { return withStatus(503); }, Kind::httpStatus, 503, true},
+        {"server error", [] { return withStatus(500); }, Kind::httpStatus, 500, true},
+        {"too many requests", [] { return withStatus(429); }, Kind::httpStatus, 429, true},
+        {"request timeout", [] { return withStatus(408); }, Kind::httpStatus, 408, true},
+        {"not on this server", [] { return withStatus(404); }, Kind::httpStatus, 404, true},
         // The server's file is not the one on disk.
         {"range not satisfiable for another size",
          [&] {
@@ -692,18 +696,18 @@ TEST_F(CurlDownload, AnswersToAResumeDecideWhetherThePartialIsKept) {
              response.headers = {{"Content-Range", "bytes */" + std::to_string(interruptedAt - 1)}};
              return response;
          },
-         kit::DownloadError::resumeDataRejectedCode, false},
+         Kind::resumeRefused, 0, false},
         {"range not satisfiable without a size", [] { return withStatus(416); },
-         kit::DownloadError::resumeDataRejectedCode, false},
-        {"part from the wrong place", part("\"v1\"", 0, content.size()),
-         kit::DownloadError::resumeDataRejectedCode, false},
+         Kind::resumeRefused, 0, false},
+        {"part from the wrong place", part("\"v1\"", 0, content.size()), Kind::resumeRefused, 0,
+         false},
         // A proxy that ignores If-Range sends a part of the version it has.
         {"part of another version", part("\"v2\"", interruptedAt, content.size()),
-         kit::DownloadError::resumeDataRejectedCode, false},
-        {"part without a validator", part("", interruptedAt, content.size()),
-         kit::DownloadError::resumeDataRejectedCode, false},
+         Kind::resumeRefused, 0, false},
+        {"part without a validator", part("", interruptedAt, content.size()), Kind::resumeRefused,
+         0, false},
         {"part of a file of another size", part("\"v1\"", interruptedAt, content.size() + 10),
-         kit::DownloadError::resumeDataRejectedCode, false},
+         Kind::resumeRefused, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -721,6 +725,7 @@ TEST_F(CurlDownload, AnswersToAResumeDecideWhetherThePartialIsKept) {
 
         const Run answered = resume(*interrupted.outcome->resumeData);
         ASSERT_TRUE(answered.outcome->error.has_value());
+        EXPECT_EQ(answered.outcome->error->kind, c.kind) << answered.outcome->error->message;
         EXPECT_EQ(answered.outcome->error->code, c.code) << answered.outcome->error->message;
         EXPECT_FALSE(std::filesystem::exists(destination));
         EXPECT_TRUE(answered.progress.empty());
@@ -886,7 +891,7 @@ TEST_F(CurlDownload, UnusableResumeDataFailsAtOnceWithoutTouchingFiles) {
         SCOPED_TRACE(c.name);
         const Run run = resume(c.data);
         ASSERT_TRUE(run.outcome->error.has_value());
-        EXPECT_EQ(run.outcome->error->code, kit::DownloadError::resumeDataRejectedCode);
+        EXPECT_EQ(run.outcome->error->kind, Kind::resumeRefused);
         EXPECT_THAT(run.outcome->error->message, testing::HasSubstr("resume data"));
         EXPECT_FALSE(run.outcome->resumeData.has_value());
     }
@@ -899,6 +904,7 @@ TEST_F(CurlDownload, UntrustedCertificateFails) {
     stranger.setHandler([](const TestHttpsServer::Request&) { return servedFile("secret"); });
     const Run run = runToCompletion(client->download(stranger.url("/tavo.dmg"), destination));
     ASSERT_TRUE(run.outcome->error.has_value());
+    EXPECT_EQ(run.outcome->error->kind, Kind::tls);
     EXPECT_EQ(run.outcome->error->code, CURLE_PEER_FAILED_VERIFICATION)
         << run.outcome->error->message;
     EXPECT_FALSE(std::filesystem::exists(destination));

@@ -4,6 +4,7 @@
 #include "support/ManualClock.h"
 #include "support/TestFolders.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -41,7 +42,8 @@ protected:
     // Fails the running download and lets the session hear of it.
     void failDownload(std::optional<kit::DownloadError> error = std::nullopt) {
         kit::DownloadOutcome outcome;
-        outcome.error = error.value_or(kit::DownloadError{7, "Couldn't connect to server"});
+        outcome.error = error.value_or(
+            kit::DownloadError{kit::DownloadError::Kind::network, 7, "Couldn't connect to server"});
         downloads->last().completion(outcome);
         testing_support::drainMainQueue();
     }
@@ -103,8 +105,8 @@ TEST_F(InstallSessionTest, ShowsTheRetriesThePolicyMakesThenFails) {
 }
 
 TEST_F(InstallSessionTest, AFullDiskEndsTheRunWithItsOwnStatusAndNoRetry) {
-    failDownload(
-        kit::DownloadError{kit::DownloadError::diskFullCode, "No space left on device", 3'000'000});
+    failDownload(kit::DownloadError{kit::DownloadError::Kind::diskFull, ENOSPC,
+                                    "No space left on device", 3'000'000});
     clock.advance(1h);
     EXPECT_EQ(downloads->tasks.size(), 1u);
     EXPECT_EQ(finished, cli::exitDiskFull);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -170,7 +171,7 @@ TEST_F(InstallerTest, ARejectedResumeStartsFromTheFirstByteWithinTheSameAttempt)
     installer->start(3);
     ASSERT_TRUE(lastTask()->resumedFrom.has_value());
     kit::DownloadOutcome rejected;
-    rejected.error = kit::DownloadError{kit::DownloadError::resumeDataRejectedCode,
+    rejected.error = kit::DownloadError{kit::DownloadError::Kind::resumeRefused, 0,
                                         "The server sent a part of another version of the file"};
     lastTask()->completion(rejected);
 
@@ -208,7 +209,7 @@ TEST_F(InstallerTest, ASuccessfulDownloadForgetsItsResumeDataInMemoryToo) {
 TEST_F(InstallerTest, AFullDiskKeepsTheResumeDataAndSaysHowMuchIsNeeded) {
     installer->start(1);
     kit::DownloadOutcome full;
-    full.error = kit::DownloadError{kit::DownloadError::diskFullCode,
+    full.error = kit::DownloadError{kit::DownloadError::Kind::diskFull, ENOSPC,
                                     "Could not write tavo.dmg.partial: No space left on device"};
     full.error->bytesNeeded = 7340032;
     full.resumeData = kit::ResumeData{'d', '1'};

@@ -2,6 +2,8 @@
 
 #include "kit/http/CurlWorker.h"
 #include "kit/http/DownloadClient.h"
+#include "kit/http/PartialDownload.h"
+#include "kit/http/ResumeDecision.h"
 #include "kit/http/ResumeRecord.h"
 
 #include <atomic>
@@ -11,13 +13,14 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace kit {
 
-// One file download on the worker. The body goes into a partial file beside the
-// destination, which replaces the destination only once the whole body is there.
-// A transfer interrupted after bytes reached the disk leaves resume data.
+// One file download on the worker: the transfer's mechanics (curl's set-up, the
+// answer's head, the body handed to the partial file, checkpoints, the stall
+// timeout and the pace of progress reports). What the answer means for the bytes
+// on disk is decideResume's; the partial file and its record are
+// PartialDownload's.
 //
 // The DownloadTask calls come from any thread (the application's main thread in
 // practice); the CurlTransfer calls and everything they touch belong to the
@@ -32,9 +35,6 @@ public:
         // Why the resume data given cannot be used; the task fails when started.
         std::optional<std::string> rejection;
     };
-
-    // The partial file of a destination.
-    static std::filesystem::path partialFileFor(const std::filesystem::path& destination);
 
     CurlDownloadTask(std::weak_ptr<CurlWorker> worker, Plan plan);
     ~CurlDownloadTask() override;
@@ -53,7 +53,6 @@ public:
     void tick(CurlWorker& worker, Clock::time_point now) override;
 
 private:
-    class PartialFile;
     enum class Phase { idle, started, cancelled };
 
     static int requestReady(void* task, char* primaryIp, char* localIp, int primaryPort,
@@ -62,22 +61,22 @@ private:
     static size_t receiveBody(char* data, size_t size, size_t count, void* task);
     bool headEnded();
     bool acceptResponse();
-    // Why a part the server sent cannot continue the file on disk, if so.
-    std::optional<std::string> partMismatch() const;
-    bool refuseResume(std::string message);
-    DownloadError writeFailure(const std::string& message, int errorNumber) const;
     void completeFile();
     void cancel(CurlWorker& worker, const std::function<void(std::optional<ResumeData>)>& handler);
     void fail(DownloadError error);
-    std::optional<ResumeData> takeResumeData();
-    std::optional<ResumeData> currentResumeData() const;
+    void stopTransfer();
     void checkpoint();
     void reportProgress(Clock::time_point now);
+    void deliverProgress(double fraction);
     void complete(DownloadOutcome outcome);
+    // A handler as set now: copied under the lock, called outside it.
+    template <typename Handler> Handler current(const Handler& handler) const {
+        std::lock_guard lock(mutex_);
+        return handler;
+    }
 
     const std::weak_ptr<CurlWorker> worker_;
     const Plan plan_;
-    const std::filesystem::path partialFile_;
 
     // Any thread.
     mutable std::mutex mutex_;
@@ -89,6 +88,7 @@ private:
     std::atomic<bool> completed_ = false;
 
     // Worker thread.
+    PartialDownload partial_;
     EasyHandle easy_;
     HeaderList requestHeaders_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
@@ -98,32 +98,16 @@ private:
     bool connected_ = false;
     std::chrono::milliseconds stallTimeout_{};
     Clock::time_point lastActivity_;
-    // Bytes of the file that were on disk before this transfer and are kept.
-    std::uint64_t kept_ = 0;
-    // The whole size the resume record gave, when it did.
-    std::optional<std::uint64_t> recordedTotal_;
     // The bytes on disk were found to be the whole file.
     bool alreadyComplete_ = false;
     // The head being received; several arrive with redirects.
-    struct Head {
-        int status = 0;
-        bool hasLocation = false;
-        std::string etag;
-        std::string lastModified;
-        std::string contentRange;
-        std::optional<std::uint64_t> contentLength;
-    } head_;
+    ResponseHead head_;
+    bool headHasLocation_ = false;
     // The response whose body is being written, once there is one.
     bool accepted_ = false;
-    // A refusal by the server: what is on disk is of no use to a later attempt.
-    bool refused_ = false;
-    std::string etag_;
-    std::string lastModified_;
-    std::optional<std::uint64_t> expectedSize_;
     std::uint64_t received_ = 0;
     // Bytes on disk at the last checkpoint.
     std::uint64_t checkpointed_ = 0;
-    std::unique_ptr<PartialFile> file_;
     std::optional<DownloadError> failure_;
     bool progressPending_ = false;
     double lastFraction_ = -1;

@@ -3,6 +3,7 @@
 #include "kit/http/CurlDataTask.h"
 #include "kit/http/CurlDownloadTask.h"
 #include "kit/http/CurlWorker.h"
+#include "kit/http/PartialDownload.h"
 #include "kit/http/ResumeRecord.h"
 
 #include <pthread.h>
@@ -58,7 +59,7 @@ std::shared_ptr<DownloadTask> CurlHttpClient::resume(const ResumeData& resumeDat
     if (!record) {
         plan.rejection = "The resume data cannot be used: " + record.error();
     } else if (record->partialFile.lexically_normal() !=
-               CurlDownloadTask::partialFileFor(destination).lexically_normal()) {
+               PartialDownload::fileFor(destination).lexically_normal()) {
         // The record names the file it continues; one that names any other file
         // would have us shorten and overwrite it.
         plan.rejection = "The resume data cannot be used: it belongs to another destination";

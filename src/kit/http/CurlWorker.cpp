@@ -295,8 +295,6 @@ EasyHandle CurlWorker::makeEasy(const std::string& url, char* errorBuffer) {
         curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &CurlWorker::addExtraCertificates);
         curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, this);
     }
-    // So that a certificate that is not trusted can be named.
-    curl_easy_setopt(handle, CURLOPT_CERTINFO, 1L);
     // A proxy from the environment signs in with whatever scheme it offers.
     curl_easy_setopt(handle, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
     if (auto ways = proxies_->routeFor(url); ways && !ways->empty()) {
@@ -385,29 +383,6 @@ bool proxyUnreachable(CURL* easy, CURLcode result) {
     }
 }
 
-// "subject CN=…, issuer CN=…" of the first certificate the peer presented.
-std::string presentedCertificate(CURL* easy) {
-    curl_certinfo* info = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_CERTINFO, &info) != CURLE_OK || info == nullptr ||
-        info->num_of_certs < 1) {
-        return {};
-    }
-    std::string subject;
-    std::string issuer;
-    for (curl_slist* field = info->certinfo[0]; field != nullptr; field = field->next) {
-        const std::string_view line = field->data;
-        if (line.starts_with("Subject:")) {
-            subject = trimmed(line.substr(8));
-        } else if (line.starts_with("Issuer:")) {
-            issuer = trimmed(line.substr(7));
-        }
-    }
-    if (subject.empty() && issuer.empty()) {
-        return {};
-    }
-    return "the certificate presented is for \"" + subject + "\", issued by \"" + issuer + "\"";
-}
-
 } // namespace
 
 bool CurlWorker::tryNextWay(CURL* easy, CURLcode result) {
@@ -432,9 +407,6 @@ bool CurlWorker::tryNextWay(CURL* easy, CURLcode result) {
 CurlFailureDetail CurlWorker::inspectFailure(CURL* easy, CURLcode result,
                                              const Route* route) const {
     CurlFailureDetail detail;
-    if (result == CURLE_PEER_FAILED_VERIFICATION) {
-        detail.certificate = presentedCertificate(easy);
-    }
     if (route == nullptr || !route->ways[route->current]) {
         return detail;
     }
@@ -477,9 +449,6 @@ std::string CurlFailureDetail::describe(CURLcode result, const char* errorBuffer
         errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(result);
     if (proxy) {
         text = proxy->description() + ": " + text;
-    }
-    if (!certificate.empty()) {
-        text += "; " + certificate;
     }
     return text;
 }

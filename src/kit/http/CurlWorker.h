@@ -55,8 +55,6 @@ using HeaderList = std::unique_ptr<curl_slist, HeaderListFree>;
 struct CurlFailureDetail {
     // The failure was the proxy's.
     std::optional<ProxyFailure> proxy;
-    // For a certificate that could not be trusted: "subject …, issuer …".
-    std::string certificate;
 
     // The message for a failed transfer: what failed and where, then curl's words.
     std::string describe(CURLcode result, const char* errorBuffer) const;

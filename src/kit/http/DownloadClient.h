@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/http/ProxyFailure.h"
+#include "kit/http/DownloadError.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,42 +13,6 @@
 namespace kit {
 
 using ResumeData = std::vector<unsigned char>;
-
-struct DownloadError {
-    // The code of a transfer that was cancelled on request.
-    static constexpr int cancelledCode = -999;
-    // Resume data that cannot be continued from: unreadable, of another
-    // version, for another destination, its partial file is gone, or the
-    // server's answer shows that its copy is not the one on disk. A download
-    // from the first byte may still succeed.
-    static constexpr int resumeDataRejectedCode = -1;
-    // The partial or the final file could not be written.
-    static constexpr int fileCode = -2;
-    // An answer that cannot be the file: empty, or not the part that was asked for.
-    static constexpr int unusableResponseCode = -3;
-    // The disk has no room for the rest of the file (or the user's quota is
-    // used up). What reached the disk is kept.
-    static constexpr int diskFullCode = -4;
-    // Other codes are the transfer library's (below 100) or the HTTP status of
-    // an answer that is not a success (100 and above).
-
-    DownloadError() = default;
-    DownloadError(int code, std::string message,
-                  std::optional<std::uint64_t> bytesNeeded = std::nullopt)
-        : code(code), message(std::move(message)), bytesNeeded(bytesNeeded) {}
-
-    int code = 0;
-    std::string message;
-    // When the disk is full: the bytes of the file still to be written, when
-    // the file's size is known.
-    std::optional<std::uint64_t> bytesNeeded;
-    // Present when the proxy on the way failed.
-    std::optional<ProxyFailure> proxy;
-
-    bool isCancellation() const { return code == cancelledCode; }
-    bool isDiskFull() const { return code == diskFullCode; }
-    std::string description() const { return message; }
-};
 
 struct DownloadOutcome {
     // Absent on success.
