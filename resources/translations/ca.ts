@@ -168,6 +168,38 @@
         <translation>Identificador no vàlid</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Inicia la sessió al servidor intermediari</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>El servidor intermediari %@ demana un nom d'usuari i una contrasenya.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>El servidor intermediari %@ no ha acceptat el nom d'usuari i la contrasenya.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nom d'usuari</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contrasenya</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Inicia la sessió</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>No es pot accedir al servidor intermediari %@. Comproveu-ne la configuració i torneu-ho a provar.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>El servidor intermediari %@ ha rebutjat la connexió amb el servidor de baixada.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo encara s'està instal·lant. Segur que vols sortir?</translation>
     </message>

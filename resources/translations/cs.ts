@@ -168,6 +168,38 @@
         <translation>Neplatný identifikátor</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Přihlášení k proxy serveru</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Proxy server %@ požaduje uživatelské jméno a heslo.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Proxy server %@ nepřijal uživatelské jméno a heslo.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Uživatelské jméno</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Heslo</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Přihlásit se</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Proxy server %@ není dostupný. Zkontrolujte nastavení proxy a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Proxy server %@ odmítl spojení se serverem pro stahování.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo se stále instaluje. Opravdu chcete instalační program ukončit?</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>Ugyldigt id</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Log ind på proxyserveren</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Proxyserveren %@ beder om et brugernavn og en adgangskode.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Proxyserveren %@ godkendte ikke brugernavnet og adgangskoden.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Brugernavn</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Adgangskode</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Log ind</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Proxyserveren %@ kan ikke nås. Kontrollér proxyindstillingerne, og prøv igen.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Proxyserveren %@ afviste forbindelsen til downloadserveren.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo er stadig ved at blive installeret. Er du sikker på, at du vil afslutte?</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>Ungültige Kennung</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Beim Proxy anmelden</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Der Proxy %@ verlangt einen Benutzernamen und ein Passwort.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Der Proxy %@ hat den Benutzernamen und das Passwort nicht akzeptiert.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Der Proxy %@ ist nicht erreichbar. Überprüfen Sie die Proxy-Einstellungen und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Der Proxy %@ hat die Verbindung zum Download-Server abgelehnt.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo wird noch installiert. Möchten Sie wirklich beenden?</translation>
     </message>

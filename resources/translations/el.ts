@@ -168,6 +168,38 @@
         <translation>Μη έγκυρο αναγνωριστικό</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Σύνδεση στον διακομιστή μεσολάβησης</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Ο διακομιστής μεσολάβησης %@ ζητά όνομα χρήστη και κωδικό πρόσβασης.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Ο διακομιστής μεσολάβησης %@ δεν αποδέχτηκε το όνομα χρήστη και τον κωδικό πρόσβασης.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Όνομα χρήστη</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Κωδικός πρόσβασης</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Σύνδεση</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Ο διακομιστής μεσολάβησης %@ δεν είναι προσβάσιμος. Ελέγξτε τις ρυθμίσεις του και δοκιμάστε ξανά.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Ο διακομιστής μεσολάβησης %@ απέρριψε τη σύνδεση με τον διακομιστή λήψης.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Η εγκατάσταση του Tavo βρίσκεται ακόμα σε εξέλιξη. Θέλετε σίγουρα να κάνετε έξοδο;</translation>
     </message>

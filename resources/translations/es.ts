@@ -168,6 +168,38 @@
         <translation>Identificador no válido</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Iniciar sesión en el proxy</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>El proxy %@ solicita un nombre de usuario y una contraseña.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>El proxy %@ no ha aceptado el nombre de usuario y la contraseña.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nombre de usuario</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Iniciar sesión</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>No se puede acceder al proxy %@. Comprueba la configuración del proxy y vuelve a intentarlo.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>El proxy %@ ha rechazado la conexión con el servidor de descarga.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo aún se está instalando. ¿Seguro que quieres salir?</translation>
     </message>

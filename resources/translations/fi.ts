@@ -168,6 +168,38 @@
         <translation>Virheellinen tunnus</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Kirjaudu välityspalvelimeen</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Välityspalvelin %@ pyytää käyttäjänimeä ja salasanaa.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Välityspalvelin %@ ei hyväksynyt käyttäjänimeä ja salasanaa.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Käyttäjänimi</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Salasana</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Kirjaudu</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Välityspalvelimeen %@ ei saada yhteyttä. Tarkista välityspalvelimen asetukset ja yritä uudelleen.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Välityspalvelin %@ esti yhteyden latauspalvelimeen.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavon asennus on vielä kesken. Haluatko varmasti lopettaa?</translation>
     </message>

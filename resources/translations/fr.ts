@@ -168,6 +168,38 @@
         <translation>Identifiant non valide</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Connexion au proxy</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Le proxy %@ demande un nom d’utilisateur et un mot de passe.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Le proxy %@ n’a pas accepté le nom d’utilisateur et le mot de passe.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nom d’utilisateur</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Se connecter</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Le proxy %@ est injoignable. Vérifiez les réglages du proxy et réessayez.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Le proxy %@ a refusé la connexion au serveur de téléchargement.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>L'installation de Tavo est en cours. Voulez-vous vraiment quitter ?</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>מזהה לא חוקי</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>התחברות לשרת הפרוקסי</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>שרת הפרוקסי %@ מבקש שם משתמש וסיסמה.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>שרת הפרוקסי %@ לא קיבל את שם המשתמש והסיסמה.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>שם משתמש</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>סיסמה</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>התחברות</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>אין גישה לשרת הפרוקסי %@. יש לבדוק את הגדרות הפרוקסי ולנסות שוב.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>שרת הפרוקסי %@ דחה את החיבור לשרת ההורדה.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>ההתקנה של Tavo עדיין מתבצעת. האם לצאת בכל זאת?</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>Nevažeći identifikator</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Prijava na proxy poslužitelj</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Proxy poslužitelj %@ traži korisničko ime i lozinku.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Proxy poslužitelj %@ nije prihvatio korisničko ime i lozinku.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Korisničko ime</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Lozinka</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Prijava</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Proxy poslužitelj %@ nije dostupan. Provjerite postavke proxyja i pokušajte ponovno.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Proxy poslužitelj %@ odbio je vezu s poslužiteljem za preuzimanje.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Instalacija Tavo još je u tijeku. Želite li zaista izaći?</translation>
     </message>

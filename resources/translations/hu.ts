@@ -168,6 +168,38 @@
         <translation>Érvénytelen azonosító</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Bejelentkezés a proxyba</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>A(z) %@ proxy felhasználónevet és jelszót kér.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>A(z) %@ proxy nem fogadta el a felhasználónevet és a jelszót.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Felhasználónév</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Jelszó</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Bejelentkezés</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>A(z) %@ proxy nem érhető el. Ellenőrizze a proxybeállításokat, és próbálja újra.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>A(z) %@ proxy elutasította a kapcsolatot a letöltési kiszolgálóval.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>A Tavo telepítése még folyamatban van. Biztosan kilép?</translation>
     </message>

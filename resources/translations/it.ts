@@ -168,6 +168,38 @@
         <translation>Identificativo non valido</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Accedi al proxy</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Il proxy %@ richiede un nome utente e una password.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Il proxy %@ non ha accettato il nome utente e la password.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nome utente</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Accedi</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Impossibile raggiungere il proxy %@. Controlla le impostazioni del proxy e riprova.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Il proxy %@ ha rifiutato la connessione al server di download.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>L'installazione di Tavo è ancora in corso. Vuoi davvero uscire?</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>無効なID</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>プロキシにサインイン</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>プロキシ %@ がユーザ名とパスワードを求めています。</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>プロキシ %@ はユーザ名とパスワードを受け入れませんでした。</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>ユーザ名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>サインイン</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>プロキシ %@ に接続できません。プロキシ設定を確認して、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>プロキシ %@ がダウンロードサーバへの接続を拒否しました。</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavoのインストール中です。終了してもよろしいですか？</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>잘못된 ID</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>프록시에 로그인</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>프록시 %@에서 사용자 이름과 암호를 요청합니다.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>프록시 %@에서 사용자 이름과 암호를 허용하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>사용자 이름</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>암호</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>로그인</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>프록시 %@에 연결할 수 없습니다. 프록시 설정을 확인한 후 다시 시도하십시오.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>프록시 %@에서 다운로드 서버 연결을 거부했습니다.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo를 아직 설치하는 중입니다. 종료하시겠습니까?</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>Ugyldig ID</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Logg på proxyserveren</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Proxyserveren %@ ber om brukernavn og passord.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Proxyserveren %@ godtok ikke brukernavnet og passordet.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Brukernavn</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passord</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Logg på</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Får ikke kontakt med proxyserveren %@. Kontroller proxyinnstillingene og prøv igjen.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Proxyserveren %@ avviste tilkoblingen til nedlastingsserveren.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo installeres fortsatt. Er du sikker på at du vil avslutte?</translation>
     </message>

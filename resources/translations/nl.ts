@@ -168,6 +168,38 @@
         <translation>Ongeldige ID</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Inloggen bij proxy</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>De proxy %@ vraagt om een gebruikersnaam en wachtwoord.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>De proxy %@ heeft de gebruikersnaam en het wachtwoord niet geaccepteerd.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Gebruikersnaam</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Wachtwoord</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>De proxy %@ is niet bereikbaar. Controleer de proxyinstellingen en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>De proxy %@ heeft de verbinding met de downloadserver geweigerd.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo wordt nog geïnstalleerd. Weet je zeker dat je wilt stoppen?</translation>
     </message>

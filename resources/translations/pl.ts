@@ -168,6 +168,38 @@
         <translation>Nieprawidłowy identyfikator</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Logowanie do serwera proxy</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Serwer proxy %@ wymaga nazwy użytkownika i hasła.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Serwer proxy %@ nie zaakceptował nazwy użytkownika i hasła.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nazwa użytkownika</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Hasło</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Zaloguj się</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Nie można połączyć się z serwerem proxy %@. Sprawdź ustawienia proxy i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Serwer proxy %@ odrzucił połączenie z serwerem pobierania.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Instalacja Tavo wciąż trwa. Czy na pewno chcesz zakończyć?</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>Identificador inválido</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Iniciar sessão no proxy</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>O proxy %@ pede um nome de utilizador e uma palavra-passe.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>O proxy %@ não aceitou o nome de utilizador e a palavra-passe.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nome de utilizador</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Palavra-passe</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Iniciar sessão</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Não é possível aceder ao proxy %@. Verifique as definições do proxy e tente novamente.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>O proxy %@ recusou a ligação ao servidor de transferência.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>O Tavo ainda está sendo instalado. Tem certeza de que deseja sair?</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>Identificator nevalid</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Autentificare la proxy</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Proxy-ul %@ solicită un nume de utilizator și o parolă.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Proxy-ul %@ nu a acceptat numele de utilizator și parola.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nume de utilizator</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Parolă</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Autentificare</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Proxy-ul %@ nu poate fi accesat. Verificați setările proxy și încercați din nou.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Proxy-ul %@ a refuzat conexiunea cu serverul de descărcare.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo încă se instalează. Sigur vrei să ieși?</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>Недопустимый идентификатор</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Вход на прокси-сервер</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Прокси-сервер %@ запрашивает имя пользователя и пароль.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Прокси-сервер %@ не принял имя пользователя и пароль.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Войти</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Прокси-сервер %@ недоступен. Проверьте настройки прокси и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Прокси-сервер %@ отклонил подключение к серверу загрузки.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Установка Tavo ещё не завершена. Вы действительно хотите выйти?</translation>
     </message>

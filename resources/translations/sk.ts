@@ -168,6 +168,38 @@
         <translation>Neplatný identifikátor</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Prihlásenie na proxy server</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Proxy server %@ vyžaduje používateľské meno a heslo.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Proxy server %@ neprijal používateľské meno a heslo.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Používateľské meno</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Heslo</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Prihlásiť sa</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Proxy server %@ nie je dostupný. Skontrolujte nastavenia proxy a skúste to znova.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Proxy server %@ odmietol pripojenie k serveru na sťahovanie.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo sa stále inštaluje. Naozaj chcete inštalátor ukončiť?</translation>
     </message>

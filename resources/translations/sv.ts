@@ -168,6 +168,38 @@
         <translation>Ogiltigt ID</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Logga in på proxyservern</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Proxyservern %@ begär ett användarnamn och ett lösenord.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Proxyservern %@ godkände inte användarnamnet och lösenordet.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Användarnamn</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Lösenord</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Logga in</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Det går inte att nå proxyservern %@. Kontrollera proxyinställningarna och försök igen.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Proxyservern %@ nekade anslutningen till nedladdningsservern.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo installeras fortfarande. Vill du verkligen avsluta?</translation>
     </message>

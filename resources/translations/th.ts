@@ -168,6 +168,38 @@
         <translation>รหัสไม่ถูกต้อง</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>ลงชื่อเข้าใช้พร็อกซี</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>พร็อกซี %@ ต้องการชื่อผู้ใช้และรหัสผ่าน</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>พร็อกซี %@ ไม่ยอมรับชื่อผู้ใช้และรหัสผ่าน</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>ชื่อผู้ใช้</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>รหัสผ่าน</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>ลงชื่อเข้าใช้</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>ไม่สามารถเข้าถึงพร็อกซี %@ ได้ โปรดตรวจสอบการตั้งค่าพร็อกซีแล้วลองอีกครั้ง</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>พร็อกซี %@ ปฏิเสธการเชื่อมต่อกับเซิร์ฟเวอร์ดาวน์โหลด</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo ยังติดตั้งไม่เสร็จ คุณแน่ใจหรือไม่ว่าต้องการออก</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>Geçersiz Kimlik</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Proxy'de oturum aç</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>%@ proxy sunucusu bir kullanıcı adı ve parola istiyor.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>%@ proxy sunucusu kullanıcı adını ve parolayı kabul etmedi.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Kullanıcı Adı</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Parola</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Oturum Aç</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>%@ proxy sunucusuna ulaşılamıyor. Proxy ayarlarını denetleyip yeniden deneyin.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>%@ proxy sunucusu indirme sunucusuna bağlantıyı reddetti.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo hâlâ yükleniyor. Çıkmak istediğinizden emin misiniz?</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>Недійсний ідентифікатор</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Вхід на проксі-сервер</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Проксі-сервер %@ запитує ім’я користувача та пароль.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Проксі-сервер %@ не прийняв ім’я користувача та пароль.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Ім’я користувача</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Увійти</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Проксі-сервер %@ недоступний. Перевірте налаштування проксі та спробуйте ще раз.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Проксі-сервер %@ відхилив з’єднання із сервером завантаження.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Встановлення Tavo ще триває. Ви дійсно бажаєте вийти?</translation>
     </message>

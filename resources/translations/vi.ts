@@ -168,6 +168,38 @@
         <translation>Mã định danh không hợp lệ</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>Đăng nhập vào proxy</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>Proxy %@ yêu cầu tên người dùng và mật khẩu.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>Proxy %@ không chấp nhận tên người dùng và mật khẩu.</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Tên người dùng</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mật khẩu</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Đăng nhập</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>Không thể kết nối tới proxy %@. Hãy kiểm tra cài đặt proxy rồi thử lại.</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>Proxy %@ đã từ chối kết nối tới máy chủ tải xuống.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo vẫn đang được cài đặt. Bạn có chắc chắn muốn thoát không?</translation>
     </message>

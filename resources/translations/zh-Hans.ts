@@ -168,6 +168,38 @@
         <translation>ID 无效</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>登录代理服务器</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>代理服务器 %@ 要求提供用户名和密码。</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>代理服务器 %@ 未接受该用户名和密码。</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>无法连接代理服务器 %@。请检查代理设置，然后重试。</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>代理服务器 %@ 拒绝了与下载服务器的连接。</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo 仍在安装中。确定要退出吗？</translation>
     </message>

@@ -168,6 +168,38 @@
         <translation>ID 無效</translation>
     </message>
     <message>
+        <source>Sign In to the Proxy</source>
+        <translation>登入代理伺服器</translation>
+    </message>
+    <message>
+        <source>The proxy %@ asks for a user name and password.</source>
+        <translation>代理伺服器 %@ 要求提供使用者名稱和密碼。</translation>
+    </message>
+    <message>
+        <source>The proxy %@ did not accept the user name and password.</source>
+        <translation>代理伺服器 %@ 未接受該使用者名稱和密碼。</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
+        <translation>無法連線至代理伺服器 %@。請檢查代理設定，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>The proxy %@ refused the connection to the download server.</source>
+        <translation>代理伺服器 %@ 拒絕了與下載伺服器的連線。</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo 仍在安裝中。確定要結束嗎？</translation>
     </message>

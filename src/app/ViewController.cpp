@@ -23,6 +23,7 @@
 #include "kit/Bundle.h"
 #include "kit/Dispatch.h"
 #include "kit/Termination.h"
+#include "kit/http/ProxyChoice.h"
 #include "kit/ui/AnimationGroup.h"
 #include "kit/ui/TextBounds.h"
 #include "kit/ui/View.h"
@@ -435,11 +436,39 @@ void ViewController::showFailure(const InstallerState& state) {
     if (attempts_ && attempts_->failed(state)) {
         return;
     }
-    showInstallError(state.diskSpaceNeeded());
     progressLabel().stopShimmering();
+    if (const auto& proxy = state.proxyFailure(); proxy && proxy->needsSignIn()) {
+        showProxySignIn(*proxy);
+        return;
+    }
+    showInstallError(state.diskSpaceNeeded(), state.proxyFailure());
 }
 
-void ViewController::showInstallError(std::optional<std::uint64_t> diskSpaceNeeded) {
+void ViewController::showProxySignIn(const kit::ProxyFailure& failure) {
+    QPointer<ViewController> self(this);
+    ProxySignInActions actions{
+        .signIn =
+            [self, endpoint = failure.endpoint](const QString& user, const QString& password) {
+                if (!self || !self->attempts_) {
+                    return;
+                }
+                kit::ProxyChoice::shared()->remember(endpoint,
+                                                     {user.toStdString(), password.toStdString()});
+                // The next attempt continues from the bytes on disk.
+                self->attempts_->retryByUser();
+            },
+        .cancel =
+            [self, failure] {
+                if (self) {
+                    self->showInstallError(std::nullopt, failure);
+                }
+            }};
+    errorDialog_.present(
+        makeProxySignInDialog(window_texts::proxyError(failure), std::move(actions)), window());
+}
+
+void ViewController::showInstallError(std::optional<std::uint64_t> diskSpaceNeeded,
+                                      const std::optional<kit::ProxyFailure>& proxy) {
     QPointer<ViewController> self(this);
     InstallErrorActions actions{.help =
                                     [self] {
@@ -454,7 +483,10 @@ void ViewController::showInstallError(std::optional<std::uint64_t> diskSpaceNeed
                                         }
                                     },
                                 .exit = exitAction()};
-    errorDialog_.present(makeInstallErrorDialog(diskSpaceNeeded, std::move(actions)), window());
+    errorDialog_.present(
+        proxy ? makeInstallErrorDialog(window_texts::proxyError(*proxy), std::move(actions))
+              : makeInstallErrorDialog(diskSpaceNeeded, std::move(actions)),
+        window());
 }
 
 void ViewController::showPendingWarning() {

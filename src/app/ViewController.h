@@ -9,6 +9,7 @@
 #include "analytics/DataTracker.h"
 #include "engine/AttemptPolicy.h"
 #include "engine/InstallerDelegate.h"
+#include "kit/http/ProxyFailure.h"
 #include "kit/ui/WidgetLayout.h"
 
 #include <QPointer>
@@ -146,8 +147,12 @@ private:
     void showInstalling();
     void showInstalled();
     void showFailure(const engine::InstallerState& state);
-    // With the space to free when the disk is full.
-    void showInstallError(std::optional<std::uint64_t> diskSpaceNeeded);
+    // With the space to free when the disk is full, or the proxy that failed.
+    void showInstallError(std::optional<std::uint64_t> diskSpaceNeeded,
+                          const std::optional<kit::ProxyFailure>& proxy = std::nullopt);
+    // The proxy asks for a sign-in: the person's user name and password are
+    // kept for the run, and the download goes on from what it has.
+    void showProxySignIn(const kit::ProxyFailure& failure);
     void showPendingWarning();
     void showFinishedLayout();
     void startCountdown(double seconds);

@@ -76,6 +76,27 @@ QString installError(std::optional<std::uint64_t> diskSpaceNeeded) {
                      {size});
 }
 
+QString proxyName(const kit::ProxyFailure& failure) {
+    return QChar(0x2066) + QString::fromStdString(failure.endpoint) + QChar(0x2069);
+}
+
+QString proxyError(const kit::ProxyFailure& failure) {
+    switch (failure.kind) {
+    case kit::ProxyFailure::Kind::unreachable:
+        return localized("The proxy %@ cannot be reached. Check the proxy settings and try again.",
+                         {proxyName(failure)});
+    case kit::ProxyFailure::Kind::signInRequired:
+        return localized("The proxy %@ asks for a user name and password.", {proxyName(failure)});
+    case kit::ProxyFailure::Kind::signInRefused:
+        return localized("The proxy %@ did not accept the user name and password.",
+                         {proxyName(failure)});
+    case kit::ProxyFailure::Kind::connectionRefused:
+        return localized("The proxy %@ refused the connection to the download server.",
+                         {proxyName(failure)});
+    }
+    return installError(std::nullopt);
+}
+
 QString consent(const std::function<std::string(const std::string&)>& helpURL) {
     const QString licence = localized("License Agreement");
     const QString privacy = localized("Privacy Policy");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/http/ProxyFailure.h"
+
 #include <QFont>
 #include <QString>
 #include <cstdint>
@@ -20,6 +22,11 @@ QString countdown(int seconds);
 // The error dialog's message: the general one, or, when the disk is full, the
 // space to free in the user's own units ("1.2 GB").
 QString installError(std::optional<std::uint64_t> diskSpaceNeeded);
+// The error dialog's message when a proxy stopped the download, naming it.
+QString proxyError(const kit::ProxyFailure& failure);
+// The proxy's name as a message shows it: "host:port", kept in its own order
+// within a right-to-left sentence.
+QString proxyName(const kit::ProxyFailure& failure);
 // The small print as rich text: the consent sentence with its two names
 // linked to their pages. helpURL gives a page's address by its name ("tc",
 // "pp").

@@ -1,5 +1,7 @@
 #include "cli/InstallOptions.h"
 
+#include "kit/http/ProxyAddress.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -19,6 +21,13 @@ constexpr std::string_view usageText =
     "  --no-launch             do not open Tavo once it is installed\n"
     "  --extractor PATH        unpack with this 7zz (default: the installer bundle's,\n"
     "                          else the 7zz beside this program)\n"
+    "  --proxy URL             go through this proxy instead of the system's choice\n"
+    "                          (http://, https://, socks4a://, socks5://, socks5h://,\n"
+    "                          socks:// for SOCKS5; direct:// for none)\n"
+    "  --proxy-user USER[:PASSWORD]\n"
+    "                          sign in to the proxy as USER; without the password,\n"
+    "                          it is asked for on the terminal (an empty USER signs\n"
+    "                          in with the Kerberos ticket you hold)\n"
     "  -h, --help              show this text\n"
     "\n"
     "For tests and demonstrations only (the defaults are the build's settings):\n"
@@ -31,7 +40,8 @@ constexpr std::string_view usageText =
     "  --timings FILE          write the phases' durations, the number of progress\n"
     "                          reports and the peak memory to FILE as JSON\n"
     "\n"
-    "Exit status: 0 installed, 1 failed, 2 wrong usage, 3 not enough disk space, 130\n"
+    "Exit status: 0 installed, 1 failed, 2 wrong usage, 3 not enough disk space, 4 the\n"
+    "proxy asks for a sign-in or refused the one given (not tried again), 130\n"
     "interrupted.\n";
 
 using Conversion = std::expected<std::string, std::string>;
@@ -51,6 +61,13 @@ Conversion httpsAddress(std::string_view option, std::string_view value) {
     // Downloaded code travels only over verified TLS, in a test too.
     if (!value.starts_with("https://") || value.size() == std::string_view("https://").size()) {
         return std::unexpected(std::string(option) + " needs an https:// address");
+    }
+    return std::string(value);
+}
+
+Conversion proxyAddress(std::string_view option, std::string_view value) {
+    if (auto parsed = kit::ProxyAddress::parse(value); !parsed) {
+        return std::unexpected(std::string(option) + ": " + parsed.error());
     }
     return std::string(value);
 }
@@ -89,6 +106,12 @@ assign(InstallOptions& options, std::string_view option, std::string_view value)
     }
     if (option == "--extractor") {
         return assignOnce(options.extractor, option, value, nonEmpty);
+    }
+    if (option == "--proxy") {
+        return assignOnce(options.proxy, option, value, proxyAddress);
+    }
+    if (option == "--proxy-user") {
+        return assignOnce(options.proxyUser, option, value, anyText);
     }
     if (option == "--download-url") {
         return assignOnce(options.downloadURL, option, value, httpsAddress);

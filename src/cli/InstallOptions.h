@@ -19,6 +19,12 @@ struct InstallOptions {
     std::optional<std::filesystem::path> applicationsDirectory;
     // Instead of the bundle's 7zz.
     std::optional<std::filesystem::path> extractor;
+    // Every request goes through this proxy instead of the system's choice;
+    // "direct://" for none.
+    std::optional<std::string> proxy;
+    // "USER" or "USER:PASSWORD" for the proxy; the password is asked for on the
+    // terminal when it is not given.
+    std::optional<std::string> proxyUser;
 
     // For tests and demonstrations: a release build is never run with these.
     std::optional<std::string> downloadURL;

@@ -136,6 +136,11 @@ void InstallSession::failed(const InstallerState& state) {
         finish(exitDiskFull);
         return;
     }
+    if (const auto& proxy = state.proxyFailure(); proxy && proxy->needsSignIn()) {
+        display_.problem(state.message() + "; sign in with --proxy-user USER");
+        finish(exitProxySignIn);
+        return;
+    }
     display_.problem(state.message());
     finish(exitFailed);
 }

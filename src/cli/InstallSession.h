@@ -19,6 +19,8 @@ enum ExitStatus : int {
     // The disk has no room for the download or the unpacked application; what
     // was fetched is kept for the next run.
     exitDiskFull = 3,
+    // The proxy asks for a sign-in that was not given, or refused the one given.
+    exitProxySignIn = 4,
     // As a shell reports a program ended by Ctrl-C.
     exitInterrupted = 130,
 };

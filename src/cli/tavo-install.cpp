@@ -3,10 +3,11 @@
 // end-to-end tests, which give it their own servers, keys and folders.
 //
 // Exit status: 0 installed, 1 failed, 2 wrong usage, 3 not enough disk space,
-// 130 interrupted.
+// 4 the proxy asks for a sign-in or refused it, 130 interrupted.
 
 #include "cli/InstallOptions.h"
 #include "cli/InstallSession.h"
+#include "cli/PasswordPrompt.h"
 #include "cli/ProgressDisplay.h"
 #include "engine/Installer.h"
 #include "engine/StandardInstaller.h"
@@ -15,6 +16,7 @@
 #include "kit/SignalWatcher.h"
 #include "kit/http/CurlHttpClient.h"
 #include "kit/http/PartialDownload.h"
+#include "kit/http/ProxyChoice.h"
 #include "support/BuildSettings.h"
 #include "support/Diagnostics.h"
 #include "support/Log.h"
@@ -79,6 +81,34 @@ void writeTimings(const std::filesystem::path& file, const cli::InstallSession::
     }
 }
 
+// --proxy and --proxy-user for every request of the process; false (with a
+// message) when the password cannot be asked for.
+bool chooseProxy(const cli::InstallOptions& options) {
+    const auto& proxies = kit::ProxyChoice::shared();
+    if (options.proxy) {
+        // Checked as the options were read.
+        proxies->setFixedProxy(*kit::ProxyAddress::parse(*options.proxy));
+    }
+    if (!options.proxyUser) {
+        return true;
+    }
+    const std::string& given = *options.proxyUser;
+    const std::size_t colon = given.find(':');
+    kit::ProxyCredentials credentials{given.substr(0, colon), ""};
+    if (colon != std::string::npos) {
+        credentials.password = given.substr(colon + 1);
+    } else if (auto password =
+                   cli::askPassword("Password of " + credentials.user + " for the proxy: ")) {
+        credentials.password = std::move(*password);
+    } else {
+        std::fprintf(stderr, "tavo-install: --proxy-user needs USER:PASSWORD when there is no "
+                             "terminal to ask for the password on\n");
+        return false;
+    }
+    proxies->setDefaultCredentials(std::move(credentials));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -94,8 +124,13 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    if (!chooseProxy(*options)) {
+        return cli::exitUsage;
+    }
+
     QCoreApplication application(argc, argv);
     Log::info(support::diagnosticsText());
+    kit::ProxyChoice::shared()->setLog([](const std::string& line) { Log::info(line); });
 
     kit::CurlHttpClient::Settings settings;
     settings.userAgent = std::string("TavoInstaller/") + support::build::version;

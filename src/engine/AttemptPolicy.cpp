@@ -47,7 +47,10 @@ void AttemptPolicy::stop() {
 
 bool AttemptPolicy::retriesAutomatically(const InstallerState& failure) {
     return failure.kind() == InstallerState::Kind::failed &&
-           failure.failedType() == FailedType::download && !failure.diskSpaceNeeded();
+           failure.failedType() == FailedType::download && !failure.diskSpaceNeeded() &&
+           // Another try with the same credentials would only be refused again
+           // (and may lock the person's account).
+           !(failure.proxyFailure() && failure.proxyFailure()->needsSignIn());
 }
 
 bool AttemptPolicy::usesPrimaryAddress(int times) {

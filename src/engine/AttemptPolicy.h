@@ -20,7 +20,8 @@ namespace engine {
 // the first five attempts); after that, and for any other failure, the front
 // end shows the failure and the user's "Retry" starts the next attempt. A
 // download that failed for lack of disk space is not tried again on its own:
-// another server would not make room.
+// another server would not make room; nor is one a proxy refused for want of
+// a (right) sign-in.
 //
 // Main thread only.
 class AttemptPolicy {

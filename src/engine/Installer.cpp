@@ -211,6 +211,10 @@ void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
             setState(InstallerState::diskFull(FailedType::download, error.bytesNeeded.value_or(0)));
             return;
         }
+        if (error.proxy) {
+            setState(InstallerState::proxyFailed(*error.proxy));
+            return;
+        }
         setState(InstallerState::failed(FailedType::download, downloadFailedMessage));
         return;
     }

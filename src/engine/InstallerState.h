@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/http/ProxyFailure.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +43,12 @@ public:
         return state;
     }
     static constexpr const char* diskFullMessage = "Not enough disk space";
+    // A download the proxy on the way stopped; the message names the proxy.
+    static InstallerState proxyFailed(kit::ProxyFailure failure) {
+        InstallerState state = failed(FailedType::download, failure.description());
+        state.proxyFailure_ = std::move(failure);
+        return state;
+    }
 
     Kind kind() const { return kind_; }
     // Percent, 0 to 100, and the total (always 100); zero outside downloading.
@@ -51,6 +59,8 @@ public:
     const std::string& message() const { return message_; }
     // When failed for lack of disk space: how many more bytes must be free.
     std::optional<std::uint64_t> diskSpaceNeeded() const { return diskSpaceNeeded_; }
+    // When a proxy stopped the download: which one, and how.
+    const std::optional<kit::ProxyFailure>& proxyFailure() const { return proxyFailure_; }
 
     // Equal when of the same kind with equal values; the values of other kinds
     // are always zero and empty, so a member-wise comparison says just that.
@@ -67,6 +77,7 @@ private:
     FailedType failedType_ = FailedType::download;
     std::string message_;
     std::optional<std::uint64_t> diskSpaceNeeded_;
+    std::optional<kit::ProxyFailure> proxyFailure_;
 };
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #include "support/BuildSettings.h"
 #include "support/Log.h"
 
+#include "kit/http/ProxyChoice.h"
+
 namespace support {
 
 std::shared_ptr<kit::CurlHttpClient> sharedHttpClient() {
@@ -11,6 +13,7 @@ std::shared_ptr<kit::CurlHttpClient> sharedHttpClient() {
         kit::CurlHttpClient::Settings settings;
         settings.userAgent = std::string("TavoInstaller/") + build::version;
         settings.extraCaFile = build::extraCaFile;
+        kit::ProxyChoice::shared()->setLog([](const std::string& line) { Log::info(line); });
         auto* made = new std::shared_ptr<kit::CurlHttpClient>(
             std::make_shared<kit::CurlHttpClient>(std::move(settings)));
         if (auto problem = (*made)->extraCaFileError()) {

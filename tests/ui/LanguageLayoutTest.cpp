@@ -343,6 +343,15 @@ protected:
             full.error = kit::DownloadError{kit::DownloadError::Kind::diskFull, ENOSPC,
                                             "No space left on device", 1'234'567'890};
             downloads->last().completion(full);
+        } else if (name == "proxy_sign_in") {
+            clickInstall();
+            kit::DownloadOutcome refused;
+            refused.error = kit::DownloadError{kit::DownloadError::Kind::proxy, 56,
+                                               "CONNECT tunnel failed, response 407"};
+            refused.error->proxy = kit::ProxyFailure{kit::ProxyFailure::Kind::signInRefused,
+                                                     "http://proxy.corp.example.com:3128",
+                                                     "proxy.corp.example.com:3128", 407};
+            downloads->last().completion(refused);
         } else if (name == "warning") {
             steps->moveOutcomes = {MoveOutcome::Kind::pending};
             clickInstall();
@@ -380,8 +389,9 @@ TEST_P(LanguageDialogTest, TheDialogFitsTheWindowAndEveryTextItsFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, LanguageDialogTest,
-                         testing::Values("error", "disk_full", "warning", "channel_identifier",
-                                         "invalid_identifier", "quit_confirmation"),
+                         testing::Values("error", "disk_full", "proxy_sign_in", "warning",
+                                         "channel_identifier", "invalid_identifier",
+                                         "quit_confirmation"),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });

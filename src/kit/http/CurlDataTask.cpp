@@ -11,10 +11,6 @@ bool hasHeader(const HttpHeaders& headers, std::string_view name) {
         headers, [&](const auto& header) { return CurlHeaderLine::sameName(header.first, name); });
 }
 
-std::string errorText(CURLcode code, const char* errorBuffer) {
-    return errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code);
-}
-
 } // namespace
 
 CurlDataTask::CurlDataTask(HttpRequest request, std::function<void(HttpResult)> completion)
@@ -91,7 +87,8 @@ size_t CurlDataTask::receiveBody(char* data, size_t size, size_t count, void* ta
 
 void CurlDataTask::finished(CURLcode result) {
     if (result != CURLE_OK) {
-        complete(std::unexpected(HttpError{result, errorText(result, errorBuffer_)}));
+        complete(std::unexpected(HttpError{result, failureDetail().describe(result, errorBuffer_),
+                                           failureDetail().proxy}));
         return;
     }
     long status = 0;

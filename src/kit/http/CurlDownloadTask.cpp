@@ -300,8 +300,11 @@ void CurlDownloadTask::finished(CURLcode result) {
         failure_ = std::move(failed);
     }
     if (!failure_ && result != CURLE_OK) {
-        failure_ = curlDownloadError(result, errorBuffer_[0] != '\0' ? std::string(errorBuffer_)
-                                                                     : curl_easy_strerror(result));
+        failure_ = curlDownloadError(result, failureDetail().describe(result, errorBuffer_));
+        if (const auto& proxy = failureDetail().proxy) {
+            failure_->kind = DownloadError::Kind::proxy;
+            failure_->proxy = proxy;
+        }
     }
     if (!failure_ && !accepted_) {
         failure_ =

@@ -13,14 +13,18 @@
 namespace kit {
 
 class CurlWorker;
+class ProxyChoice;
 
 // HTTP over libcurl: requests answered in memory and file downloads with resume
 // data. One worker thread runs every transfer of the client; the calls here only
 // hand work to it, so they never wait for the network.
 //
 // Certificates are always verified, against the system's store plus an optional
-// extra authority. Redirects are followed only to HTTPS addresses. The proxy
-// variables of the environment (https_proxy, no_proxy...) are honoured.
+// extra authority. Redirects are followed only to HTTPS addresses. Requests go
+// through the proxies the ProxyChoice names (the system's settings, or a fixed
+// proxy), signing in with any scheme the proxy offers; without an answer from
+// the system, the proxy variables of the environment (https_proxy, no_proxy...)
+// are honoured.
 class CurlHttpClient final : public HttpClient, public DownloadClient {
 public:
     struct Settings {
@@ -33,6 +37,8 @@ public:
         // A download that receives nothing for this long fails (with resume data).
         std::chrono::milliseconds stallTimeout = std::chrono::seconds(30);
         long maximumRedirects = 8;
+        // The process's own when not set.
+        std::shared_ptr<ProxyChoice> proxies;
     };
 
     explicit CurlHttpClient(Settings settings);

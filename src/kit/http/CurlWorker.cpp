@@ -79,7 +79,9 @@ bool CurlHeaderLine::sameName(std::string_view a, std::string_view b) {
     });
 }
 
-CurlWorker::CurlWorker(CurlHttpClient::Settings settings) : settings_(std::move(settings)) {
+CurlWorker::CurlWorker(CurlHttpClient::Settings settings)
+    : settings_(std::move(settings)),
+      proxies_(settings_.proxies ? settings_.proxies : ProxyChoice::shared()) {
     initialiseCurlOnce();
     multi_ = curl_multi_init();
     loadExtraCertificates();
@@ -215,10 +217,22 @@ void CurlWorker::collectFinished() {
         curl_multi_remove_handle(multi_, easy);
         const auto found = active_.find(easy);
         if (found == active_.end()) {
+            routes_.erase(easy);
+            continue;
+        }
+        if (result != CURLE_OK && tryNextWay(easy, result)) {
             continue;
         }
         const std::shared_ptr<CurlTransfer> transfer = found->second;
         active_.erase(found);
+        const auto route = routes_.extract(easy);
+        if (result == CURLE_OK && route) {
+            const Route& taken = route.mapped();
+            proxies_->noteCarried(taken.url, taken.ways[taken.current]);
+        } else if (result != CURLE_OK) {
+            transfer->setFailureDetail(
+                inspectFailure(easy, result, route ? &route.mapped() : nullptr));
+        }
         transfer->finished(result);
     }
 }
@@ -249,6 +263,7 @@ void CurlWorker::abandonAll() {
         curl_multi_remove_handle(multi_, easy);
         transfer->abandoned();
     }
+    routes_.clear();
 }
 
 EasyHandle CurlWorker::makeEasy(const std::string& url, char* errorBuffer) {
@@ -280,6 +295,16 @@ EasyHandle CurlWorker::makeEasy(const std::string& url, char* errorBuffer) {
         curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &CurlWorker::addExtraCertificates);
         curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, this);
     }
+    // A proxy from the environment signs in with whatever scheme it offers.
+    curl_easy_setopt(handle, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
+    if (auto ways = proxies_->routeFor(url); ways && !ways->empty()) {
+        Route& route = routes_[handle];
+        route = Route{url, std::move(*ways)};
+        applyWay(handle, route);
+    } else {
+        // An address reused from a handle that was never added.
+        routes_.erase(handle);
+    }
     return easy;
 }
 
@@ -294,6 +319,138 @@ bool CurlWorker::add(CURL* easy, std::shared_ptr<CurlTransfer> transfer) {
 void CurlWorker::remove(CURL* easy) {
     curl_multi_remove_handle(multi_, easy);
     active_.erase(easy);
+    routes_.erase(easy);
+}
+
+void CurlWorker::applyWay(CURL* easy, Route& route) {
+    const auto& way = route.ways[route.current];
+    route.signedIn = false;
+    if (!way) {
+        // Straight to the server, whatever the environment says.
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        return;
+    }
+    // The address without credentials: they go as options of their own.
+    curl_easy_setopt(easy, CURLOPT_PROXY, way->displayName().c_str());
+    if (const auto credentials = proxies_->credentialsFor(*way)) {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, credentials->user.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, credentials->password.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
+        route.signedIn = true;
+    } else {
+        // Without a user name only Kerberos can sign in, with the ticket the
+        // person already holds.
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERPWD, ":");
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_NEGOTIATE));
+    }
+}
+
+namespace {
+
+// The proxy could not be reached at all: nothing came back from the server.
+bool proxyUnreachable(CURL* easy, CURLcode result) {
+    long connectCode = 0;
+    long responseCode = 0;
+    curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
+    if (connectCode != 0 || responseCode != 0) {
+        return false;
+    }
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return true;
+    case CURLE_PROXY: {
+        long proxyError = CURLPX_OK;
+        curl_easy_getinfo(easy, CURLINFO_PROXY_ERROR, &proxyError);
+        // The SOCKS proxy answered but would not sign in or connect: another
+        // proxy is not tried for that.
+        return proxyError != CURLPX_USER_REJECTED && proxyError != CURLPX_NO_AUTH &&
+               proxyError != CURLPX_REQUEST_FAILED && proxyError != CURLPX_RESOLVE_HOST &&
+               proxyError != CURLPX_REPLY_NOT_ALLOWED &&
+               proxyError != CURLPX_REPLY_CONNECTION_REFUSED &&
+               proxyError != CURLPX_REPLY_HOST_UNREACHABLE &&
+               proxyError != CURLPX_REPLY_NETWORK_UNREACHABLE &&
+               proxyError != CURLPX_REPLY_GENERAL_SERVER_FAILURE &&
+               proxyError != CURLPX_REPLY_TTL_EXPIRED;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool CurlWorker::tryNextWay(CURL* easy, CURLcode result) {
+    const auto found = routes_.find(easy);
+    if (found == routes_.end()) {
+        return false;
+    }
+    Route& route = found->second;
+    const auto& way = route.ways[route.current];
+    if (!way || route.current + 1 >= route.ways.size() || !proxyUnreachable(easy, result)) {
+        return false;
+    }
+    const auto& next = route.ways[route.current + 1];
+    proxies_->log("Could not reach the proxy " + way->displayName() + " (" +
+                  curl_easy_strerror(result) + "); trying " +
+                  (next ? "the proxy " + next->displayName() : std::string("without a proxy")));
+    ++route.current;
+    applyWay(easy, route);
+    return curl_multi_add_handle(multi_, easy) == CURLM_OK;
+}
+
+CurlFailureDetail CurlWorker::inspectFailure(CURL* easy, CURLcode result,
+                                             const Route* route) const {
+    CurlFailureDetail detail;
+    if (route == nullptr || !route->ways[route->current]) {
+        return detail;
+    }
+    const ProxyAddress& proxy = *route->ways[route->current];
+    ProxyFailure failure;
+    failure.proxy = proxy.displayName();
+    failure.endpoint = proxy.endpoint();
+    long connectCode = 0;
+    curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    long proxyError = CURLPX_OK;
+    if (result == CURLE_PROXY) {
+        curl_easy_getinfo(easy, CURLINFO_PROXY_ERROR, &proxyError);
+    }
+    const auto signIn = [&] {
+        return route->signedIn ? ProxyFailure::Kind::signInRefused
+                               : ProxyFailure::Kind::signInRequired;
+    };
+    if (connectCode == 407 || connectCode == 401) {
+        // Some proxies (tinyproxy) refuse a wrong password with 401.
+        failure.kind = signIn();
+        failure.status = static_cast<int>(connectCode);
+    } else if (connectCode >= 300) {
+        failure.kind = ProxyFailure::Kind::connectionRefused;
+        failure.status = static_cast<int>(connectCode);
+    } else if (proxyError == CURLPX_USER_REJECTED || proxyError == CURLPX_NO_AUTH) {
+        failure.kind = signIn();
+    } else if (result == CURLE_PROXY && !proxyUnreachable(easy, result)) {
+        failure.kind = ProxyFailure::Kind::connectionRefused;
+    } else if (proxyUnreachable(easy, result)) {
+        failure.kind = ProxyFailure::Kind::unreachable;
+    } else {
+        return detail;
+    }
+    detail.proxy = std::move(failure);
+    return detail;
+}
+
+std::string CurlFailureDetail::describe(CURLcode result, const char* errorBuffer) const {
+    std::string text =
+        errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(result);
+    if (proxy) {
+        text = proxy->description() + ": " + text;
+    }
+    return text;
 }
 
 } // namespace kit

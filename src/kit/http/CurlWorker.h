@@ -1,6 +1,8 @@
 #pragma once
 
 #include "kit/http/CurlHttpClient.h"
+#include "kit/http/ProxyChoice.h"
+#include "kit/http/ProxyFailure.h"
 
 #include <chrono>
 #include <curl/curl.h>
@@ -49,6 +51,15 @@ struct HeaderListFree {
 };
 using HeaderList = std::unique_ptr<curl_slist, HeaderListFree>;
 
+// What the worker learnt of a failed transfer before handing it its result.
+struct CurlFailureDetail {
+    // The failure was the proxy's.
+    std::optional<ProxyFailure> proxy;
+
+    // The message for a failed transfer: what failed and where, then curl's words.
+    std::string describe(CURLcode result, const char* errorBuffer) const;
+};
+
 // One transfer driven by the worker. Apart from construction, everything here
 // runs on the worker thread.
 class CurlTransfer : public std::enable_shared_from_this<CurlTransfer> {
@@ -67,6 +78,13 @@ public:
     // and what it does then.
     virtual std::optional<Clock::time_point> deadline() const { return std::nullopt; }
     virtual void tick(CurlWorker&, Clock::time_point) {}
+
+    // Set by the worker right before finished() with an error.
+    const CurlFailureDetail& failureDetail() const { return failureDetail_; }
+    void setFailureDetail(CurlFailureDetail detail) { failureDetail_ = std::move(detail); }
+
+private:
+    CurlFailureDetail failureDetail_;
 };
 
 // The one thread of a CurlHttpClient and the multi handle it drives. Other
@@ -105,9 +123,23 @@ private:
     int pollTimeout(CurlTransfer::Clock::time_point now) const;
     void abandonAll();
     void loadExtraCertificates();
+    // The ways a transfer may take to its server, and the one it takes now.
+    struct Route {
+        std::string url;
+        ProxyRoute ways;
+        std::size_t current = 0;
+        // Credentials went with the request to the current proxy.
+        bool signedIn = false;
+    };
+    void applyWay(CURL* easy, Route& route);
+    // Moves a transfer whose proxy could not be reached on to the next way of
+    // its route, within the same attempt, as a browser does.
+    bool tryNextWay(CURL* easy, CURLcode result);
+    CurlFailureDetail inspectFailure(CURL* easy, CURLcode result, const Route* route) const;
     static CURLcode addExtraCertificates(CURL* easy, void* sslContext, void* worker);
 
     const CurlHttpClient::Settings settings_;
+    const std::shared_ptr<ProxyChoice> proxies_;
     std::vector<x509_st*> extraCertificates_;
     std::optional<std::string> extraCaFileError_;
 
@@ -118,6 +150,7 @@ private:
 
     // Worker thread only.
     std::map<CURL*, std::shared_ptr<CurlTransfer>> active_;
+    std::map<CURL*, Route> routes_;
     // Kept from one turn of the loop to the next, so that their memory is too.
     std::vector<std::function<void(CurlWorker&)>> running_;
     std::vector<std::shared_ptr<CurlTransfer>> due_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/http/ProxyFailure.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,6 +67,9 @@ struct DownloadError {
     // When the disk is full: the bytes of the file still to be written, when
     // the file's size is known.
     std::optional<std::uint64_t> bytesNeeded;
+    // Of a proxy failure: which proxy, and what it did. Absent for one curl
+    // could not say more of (a proxy named by the environment).
+    std::optional<ProxyFailure> proxy;
 
     bool isCancellation() const { return kind == Kind::cancelled; }
     bool isDiskFull() const { return kind == Kind::diskFull; }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "kit/http/ProxyFailure.h"
+
 #include <chrono>
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +32,8 @@ struct HttpResponse {
 struct HttpError {
     int code = 0;
     std::string message;
+    // Present when the proxy on the way failed.
+    std::optional<ProxyFailure> proxy = std::nullopt;
     std::string description() const { return message; }
 };
 

@@ -48,6 +48,12 @@ std::string TavoInstallRun::log() const {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void TavoInstallRun::setVariable(const std::string& name, const std::string& value) {
+    auto environment = process_.processEnvironment();
+    environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+    process_.setProcessEnvironment(environment);
+}
+
 ProgramResult TavoInstallRun::run(const std::vector<std::string>& arguments,
                                   std::chrono::milliseconds timeout) {
     start(arguments);
@@ -56,11 +62,18 @@ ProgramResult TavoInstallRun::run(const std::vector<std::string>& arguments,
 
 void TavoInstallRun::start(const std::vector<std::string>& arguments) {
     QStringList list;
+    for (const auto& word : launcher_) {
+        list << QString::fromStdString(word);
+    }
+    if (!launcher_.empty()) {
+        list << TAVO_INSTALL_PROGRAM;
+    }
     for (const auto& argument : arguments) {
         list << QString::fromStdString(argument);
     }
     out_.clear();
     err_.clear();
+    process_.setProgram(launcher_.empty() ? QString(TAVO_INSTALL_PROGRAM) : list.takeFirst());
     process_.setArguments(list);
     process_.start();
     if (!process_.waitForStarted(10000)) {

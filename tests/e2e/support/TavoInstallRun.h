@@ -30,6 +30,13 @@ public:
     std::filesystem::path launchMarker() const;
     std::string log() const;
 
+    // Sets a variable of the program's environment (which has no proxy
+    // variables unless set here).
+    void setVariable(const std::string& name, const std::string& value);
+    // Runs the program through a launcher: launcher's words, then the program
+    // and its arguments ("dbus-run-session", "--", …).
+    void setLauncher(std::vector<std::string> launcher) { launcher_ = std::move(launcher); }
+
     // Runs the program to its end.
     ProgramResult run(const std::vector<std::string>& arguments,
                       std::chrono::milliseconds timeout = std::chrono::seconds(120));
@@ -48,6 +55,7 @@ private:
     void collect();
 
     std::filesystem::path home_;
+    std::vector<std::string> launcher_;
     QProcess process_;
     std::string out_;
     std::string err_;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "kit/http/ProxyAddress.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace kit {
+
+struct ProxyCredentials {
+    std::string user;
+    std::string password;
+};
+
+// Which proxies a request goes through, and the sign-ins for them: one for the
+// whole process, shared by every HTTP client (downloads, requests, analytics).
+//
+// The route of a URL comes from a fixed proxy when one is set, else from the
+// resolver (libproxy: the environment, the desktop's settings, PAC, WPAD),
+// asked once per scheme, host and port for the run. Credentials stay in memory.
+class ProxyChoice {
+public:
+    // The route for a URL; nullopt when there is no answer, so that curl's own
+    // reading of the proxy variables holds. May take a while (a PAC script).
+    using Resolver = std::function<std::optional<ProxyRoute>(const std::string& url)>;
+
+    explicit ProxyChoice(Resolver resolver);
+
+    // The process's choice, resolving through libproxy when it is installed.
+    static const std::shared_ptr<ProxyChoice>& shared();
+
+    // Every request goes this way (tavo-install's --proxy); nullopt is direct.
+    void setFixedProxy(std::optional<ProxyAddress> proxy);
+    // Used for any proxy that has no credentials of its own (--proxy-user).
+    void setDefaultCredentials(ProxyCredentials credentials);
+    // A sign-in for one proxy ("host:port"); it wins over the address's own.
+    void remember(const std::string& endpoint, ProxyCredentials credentials);
+    std::optional<ProxyCredentials> credentialsFor(const ProxyAddress& proxy) const;
+
+    // Where the choice tells what it does (the application's log).
+    void setLog(std::function<void(const std::string&)> log);
+    void log(const std::string& message) const;
+
+    // Any thread but the main one: the first request to a host may wait for
+    // the resolver.
+    std::optional<ProxyRoute> routeFor(const std::string& url);
+    // Logs which way carried a request to url, once for each host and way.
+    void noteCarried(const std::string& url, const std::optional<ProxyAddress>& way);
+
+private:
+    Resolver resolver_;
+    mutable std::mutex mutex_;
+    // Held while the resolver runs, so that one host is asked about once.
+    std::mutex resolving_;
+    std::optional<std::optional<ProxyAddress>> fixed_;
+    std::optional<ProxyCredentials> defaultCredentials_;
+    std::map<std::string, ProxyCredentials> signIns_;
+    std::map<std::string, std::optional<ProxyRoute>> routes_;
+    std::map<std::string, std::string> carried_;
+    std::function<void(const std::string&)> log_;
+};
+
+// The host part of a URL that routes are kept for: "https://host:443".
+std::string routeKey(const std::string& url);
+
+} // namespace kit

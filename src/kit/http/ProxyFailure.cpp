@@ -1,0 +1,20 @@
+#include "kit/http/ProxyFailure.h"
+
+namespace kit {
+
+std::string ProxyFailure::description() const {
+    switch (kind) {
+    case Kind::unreachable:
+        return "Could not reach the proxy " + proxy;
+    case Kind::signInRequired:
+        return "The proxy " + proxy + " asks for a sign-in";
+    case Kind::signInRefused:
+        return "The proxy " + proxy + " refused the sign-in";
+    case Kind::connectionRefused:
+        return "The proxy " + proxy + " refused the connection to the server" +
+               (status != 0 ? " (status " + std::to_string(status) + ")" : std::string());
+    }
+    return "The proxy " + proxy + " failed";
+}
+
+} // namespace kit

@@ -1,0 +1,203 @@
+#include "e2e/support/ProxyServer.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+sockaddr_in loopback(std::uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+std::uint16_t freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    auto address = loopback(0);
+    socklen_t length = sizeof address;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        throw std::runtime_error("no free port");
+    }
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+bool accepts(std::uint16_t port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const auto address = loopback(port);
+    const bool connected =
+        fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+    return connected;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+std::uint16_t ProxyServer::deadPort() {
+    return freePort();
+}
+
+ProxyServer::ProxyServer(fs::path folder, Options options)
+    : folder_(std::move(folder)), options_(std::move(options)) {
+    if (options_.kind == Kind::squidNtlm) {
+        // squid drops to a user of its own, which must reach its folder: one
+        // of its own in /tmp, not under the test's private one.
+        std::string pattern = "/tmp/tavo-squid-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a folder for squid");
+        }
+        folder_ = pattern;
+        ownsFolder_ = true;
+    }
+    fs::create_directories(folder_);
+    fs::permissions(folder_, fs::perms::all, fs::perm_options::replace);
+    for (int tries = 0; tries < 5; ++tries) {
+        if (tryStart()) {
+            return;
+        }
+    }
+    throw std::runtime_error("the proxy did not start: " + output_);
+}
+
+ProxyServer::~ProxyServer() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    if (ownsFolder_) {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+}
+
+void ProxyServer::writeConfiguration() const {
+    const auto in = [this](const char* name) {
+        return (folder_ / name).string();
+    };
+    std::ofstream out(folder_ / "proxy.conf");
+    switch (options_.kind) {
+    case Kind::tinyproxy:
+        out << "Port " << port_ << "\nListen 127.0.0.1\nTimeout 60\nMaxClients 20\n"
+            << "LogFile \"" << in("proxy.log") << "\"\nLogLevel Info\n"
+            << "PidFile \"" << in("proxy.pid") << "\"\nAllow 127.0.0.1\n";
+        if (options_.user) {
+            out << "BasicAuth " << *options_.user << " " << options_.password << "\n";
+        }
+        if (options_.onlyConnectPort) {
+            out << "ConnectPort " << *options_.onlyConnectPort << "\n";
+        }
+        break;
+    case Kind::squidNtlm:
+        out << "http_port 127.0.0.1:" << port_ << "\n"
+            << "pid_filename " << in("squid.pid") << "\n"
+            << "cache_log " << in("cache.log") << "\n"
+            << "access_log stdio:" << in("proxy.log") << "\n"
+            << "coredump_dir " << folder_.string() << "\n"
+            << "netdb_filename none\ncache deny all\ncache_mem 8 MB\n"
+            << "shutdown_lifetime 0 seconds\n"
+            << "auth_param ntlm program /usr/lib/squid/ntlm_fake_auth\n"
+            << "auth_param ntlm children 2\n"
+            << "acl signedIn proxy_auth REQUIRED\n"
+            << "acl CONNECT method CONNECT\n"
+            << "http_access allow signedIn\nhttp_access deny all\n";
+        break;
+    case Kind::microsocks:
+        break;
+    }
+}
+
+bool ProxyServer::tryStart() {
+    port_ = freePort();
+    writeConfiguration();
+    QStringList arguments;
+    switch (options_.kind) {
+    case Kind::tinyproxy:
+        process_.setProgram("tinyproxy");
+        arguments << "-d"
+                  << "-c" << QString::fromStdString((folder_ / "proxy.conf").string());
+        break;
+    case Kind::squidNtlm:
+        process_.setProgram("squid");
+        arguments << "-N"
+                  << "-f" << QString::fromStdString((folder_ / "proxy.conf").string());
+        break;
+    case Kind::microsocks:
+        // It logs each connection; stdbuf keeps the lines from waiting in a
+        // buffer that is lost when it is ended.
+        process_.setProgram("stdbuf");
+        arguments << "-oL"
+                  << "-eL"
+                  << "microsocks"
+                  << "-i"
+                  << "127.0.0.1"
+                  << "-p" << QString::number(port_);
+        if (options_.user) {
+            arguments << "-u" << QString::fromStdString(*options_.user) << "-P"
+                      << QString::fromStdString(options_.password);
+        }
+        break;
+    }
+    process_.setArguments(arguments);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start();
+    if (!process_.waitForStarted(10000)) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (process_.state() == QProcess::NotRunning) {
+            output_ += process_.readAll().toStdString();
+            return false;
+        }
+        if (accepts(port_)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    process_.kill();
+    process_.waitForFinished(5000);
+    return false;
+}
+
+std::string ProxyServer::address() const {
+    const char* scheme = options_.kind == Kind::microsocks ? "socks5h" : "http";
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_);
+}
+
+std::string ProxyServer::log() {
+    // Without an event loop, what it wrote waits in the pipe until asked for.
+    while (process_.state() != QProcess::NotRunning && process_.waitForReadyRead(100)) {
+        output_ += process_.readAll().toStdString();
+    }
+    output_ += process_.readAll().toStdString();
+    return output_ + readFile(folder_ / "proxy.log");
+}
+
+} // namespace e2e

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QProcess>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+// A real proxy from Debian on 127.0.0.1 with a free port, as a child process
+// with its configuration and logs in a folder of its own, ended with the
+// object: tinyproxy (HTTP, Basic sign-in), squid (HTTP with NTLM or Basic
+// sign-in through its fake helpers, which take any password) or microsocks
+// (SOCKS5 with a user name and password).
+class ProxyServer {
+public:
+    enum class Kind { tinyproxy, squidNtlm, microsocks };
+
+    struct Options {
+        Kind kind = Kind::tinyproxy;
+        // The sign-in it asks for (tinyproxy, microsocks); none when unset.
+        std::optional<std::string> user = std::nullopt;
+        std::string password = {};
+        // tinyproxy: the only server port it connects to, others get 403.
+        std::optional<std::uint16_t> onlyConnectPort = std::nullopt;
+    };
+
+    // Listens once the constructor returns. Throws when the proxy cannot start.
+    ProxyServer(std::filesystem::path folder, Options options);
+    ~ProxyServer();
+
+    ProxyServer(const ProxyServer&) = delete;
+    ProxyServer& operator=(const ProxyServer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    // "http://127.0.0.1:<port>", "socks5h://…"
+    std::string address() const;
+    // Everything it logged about the connections it made.
+    std::string log();
+
+    // A port on 127.0.0.1 where nothing listens.
+    static std::uint16_t deadPort();
+
+private:
+    bool tryStart();
+    void writeConfiguration() const;
+
+    std::filesystem::path folder_;
+    bool ownsFolder_ = false;
+    Options options_;
+    std::uint16_t port_ = 0;
+    QProcess process_;
+    std::string output_;
+};
+
+} // namespace e2e
