@@ -17,18 +17,24 @@ StringTables::StringTables(const kit::Bundle& bundle, const QStringList& preferr
         translator_ = std::move(translator);
         return true;
     };
-    for (const QString& tag : preferredLanguages) {
-        for (const QString& localization : localizationsFor(tag)) {
-            if (localization == "en") {
-                // The keys are English: a later language must not win over it.
-                (void)load(localization);
-                return;
-            }
-            if (load(localization)) {
-                language_ = localization;
-                return;
+    const auto findTranslation = [&] {
+        for (const QString& tag : preferredLanguages) {
+            for (const QString& localization : localizationsFor(tag)) {
+                if (localization == "en") {
+                    return; // the keys are English: a later language must not win over it
+                }
+                if (load(localization)) {
+                    language_ = localization;
+                    return;
+                }
             }
         }
+    };
+    findTranslation();
+    if (language_ == "en") {
+        // English, asked for or the last resort: the keys, and the plural
+        // forms of its file.
+        (void)load("en");
     }
 }
 

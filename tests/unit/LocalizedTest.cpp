@@ -153,6 +153,20 @@ TEST_F(BundleTables, LooksUpTranslationsWithTheKeyAsFallback) {
     EXPECT_EQ(tablesFor({"en"}).string("Edit"), "Edit");
 }
 
+TEST_F(BundleTables, EnglishCountsInItsOwnFormsAlsoAsTheLastResort) {
+    const QString key = "Tavo is installed successfully and the Tavo installer will exit "
+                        "automatically after %n seconds.";
+    // Asked for, reached without a translation, or with no language at all.
+    for (const QStringList& preferred :
+         {QStringList{"en-GB"}, QStringList{"id"}, QStringList{"C"}, QStringList{}}) {
+        const auto tables = tablesFor(preferred);
+        EXPECT_TRUE(tables.plural(key, 1).endsWith("after %n second."))
+            << preferred.join(",").toStdString();
+        EXPECT_TRUE(tables.plural(key, 2).endsWith("after %n seconds."));
+    }
+    EXPECT_TRUE(tablesFor({"de"}).plural(key, 1).contains("in %n Sekunde "));
+}
+
 TEST_F(BundleTables, LocalizedFormatsTheTranslation) {
     const kit::Bundle bundle(folder);
     const QString key = "Version %@ (%@)";
