@@ -30,9 +30,14 @@ def pseudo(text):
         at = match.end()
     pieces.append("".join(ACCENTED.get(c, c) for c in text[at:]))
     body = "".join(pieces)
-    # The brackets and the space count towards the 40 %.
+    # The brackets and the spaces count towards the 40 %; the padding comes
+    # in words, as longer texts do, so that it wraps like them.
     padding = max(1, math.ceil(len(text) * 0.4) - 3)
-    return "[" + body + " " + "~" * padding + "]"
+    words = []
+    while padding > 0:
+        words.append("~" * min(padding, 6))
+        padding -= len(words[-1]) + 1
+    return "[" + body + " " + " ".join(words) + "]"
 
 
 def main():

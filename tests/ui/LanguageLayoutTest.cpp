@@ -17,6 +17,7 @@
 #include "components/ShimmeringLabel.h"
 #include "engine/Installer.h"
 #include "kit/Termination.h"
+#include "kit/ui/TextBounds.h"
 #include "support/EngineFakes.h"
 #include "support/MainQueue.h"
 #include "support/NumberFormat.h"
@@ -26,19 +27,20 @@
 #include "support/TestFolders.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFile>
 #include <QGlyphRun>
 #include <QLabel>
-#include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QUrl>
@@ -157,7 +159,29 @@ QString textFault(const QWidget& widget) {
         const QSizeF room(title.width() - field->leftPadding() - field->rightPadding(),
                           title.height());
         const QSizeF needed = field->textSize(title.width());
-        return exceeds(needed, room) ? sizes(needed, room) : QString();
+        if (exceeds(needed, room)) {
+            return sizes(needed, room);
+        }
+        // A wrapping text breaks where its script lets it (between words,
+        // between most Chinese or Japanese characters): a piece wider than the
+        // line is cut whatever the height.
+        if (field->wraps()) {
+            const QString text = field->text();
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+            qsizetype start = 0;
+            for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+                const QString piece = text.mid(start, at - start).trimmed();
+                start = at;
+                const double width = kit::boundingRect(piece, field->font()).width();
+                if (width > room.width() + tolerance) {
+                    return QString("\"%1\" cannot wrap and needs %2 of the line's %3")
+                        .arg(piece)
+                        .arg(width, 0, 'f', 1)
+                        .arg(room.width(), 0, 'f', 1);
+                }
+            }
+        }
+        return {};
     }
     if (const auto* button = qobject_cast<const Button*>(&widget)) {
         if (button->title().isEmpty()) {
@@ -450,8 +474,8 @@ TEST_F(LanguageLayoutTest, TheMenusAreTranslatedAndPictured) {
         }
     }
     ASSERT_NE(about, nullptr);
-    for (const QString& text : {about->windowTitle(), about->text(),
-                                about->button(QMessageBox::Ok)->text()}) {
+    for (const QString& text :
+         {about->windowTitle(), about->text(), about->button(QMessageBox::Ok)->text()}) {
         if (isPseudoLanguage() && !isPseudoLocalized(text)) {
             untranslated << text;
         }
