@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>Instal·lació completada</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo s'ha instal·lat correctament i l'instal·lador es tancarà automàticament d'aquí a %d segons.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo s'ha instal·lat correctament i l'instal·lador es tancarà automàticament d'aquí a %n segon.</numerusform>
+            <numerusform>Tavo s'ha instal·lat correctament i l'instal·lador es tancarà automàticament d'aquí a %n segons.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
@@ -125,11 +128,11 @@
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
-        <translation>No hi ha prou espai al disc per instal·lar Tavo. Allibereu %@ i torneu-ho a provar.</translation>
+        <translation>No hi ha prou espai al disc per instal·lar Tavo. Allibera %@ i torna-ho a provar.</translation>
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
-        <translation>No hi ha prou espai al disc per instal·lar Tavo. Allibereu espai i torneu-ho a provar.</translation>
+        <translation>No hi ha prou espai al disc per instal·lar Tavo. Allibera espai i torna-ho a provar.</translation>
     </message>
     <message>
         <source>Click here for additional help.</source>

@@ -91,9 +91,13 @@
         <source>Installation Succeeded</source>
         <translation>Instalace byla úspěšná</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo bylo úspěšně nainstalováno. Instalační program se automaticky ukončí za %d s.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo bylo úspěšně nainstalováno. Instalační program se automaticky ukončí za %n sekundu.</numerusform>
+            <numerusform>Tavo bylo úspěšně nainstalováno. Instalační program se automaticky ukončí za %n sekundy.</numerusform>
+            <numerusform>Tavo bylo úspěšně nainstalováno. Instalační program se automaticky ukončí za %n sekund.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>Installationen lykkedes</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo er installeret, og installationsprogrammet lukker automatisk om %d sekunder.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo er installeret, og installationsprogrammet lukker automatisk om %n sekund.</numerusform>
+            <numerusform>Tavo er installeret, og installationsprogrammet lukker automatisk om %n sekunder.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

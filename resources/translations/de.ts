@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>Installation erfolgreich</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo wurde erfolgreich installiert. Das Installationsprogramm wird in %d Sekunden automatisch beendet.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo wurde erfolgreich installiert. Das Installationsprogramm wird in %n Sekunde automatisch beendet.</numerusform>
+            <numerusform>Tavo wurde erfolgreich installiert. Das Installationsprogramm wird in %n Sekunden automatisch beendet.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
@@ -201,7 +204,7 @@
     </message>
     <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
-        <translation>Tavo wird noch installiert. Möchten Sie wirklich beenden?</translation>
+        <translation>Tavo wird noch installiert. Möchten Sie das Installationsprogramm wirklich beenden?</translation>
     </message>
     <message>
         <source>Continue Installing</source>

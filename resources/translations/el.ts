@@ -91,13 +91,16 @@
         <source>Installation Succeeded</source>
         <translation>Η εγκατάσταση ολοκληρώθηκε</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Το Tavo εγκαταστάθηκε με επιτυχία. Το πρόγραμμα εγκατάστασης θα κλείσει αυτόματα σε %d δευτερόλεπτα.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Το Tavo εγκαταστάθηκε με επιτυχία. Το πρόγραμμα εγκατάστασης θα κλείσει αυτόματα σε %n δευτερόλεπτο.</numerusform>
+            <numerusform>Το Tavo εγκαταστάθηκε με επιτυχία. Το πρόγραμμα εγκατάστασης θα κλείσει αυτόματα σε %n δευτερόλεπτα.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
-        <translation>Ξεκινήστε</translation>
+        <translation>Έναρξη</translation>
     </message>
     <message>
         <source>Warning</source>

@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>Instalación completada</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo se ha instalado correctamente y el instalador se cerrará automáticamente en %d segundos.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo se ha instalado correctamente y el instalador se cerrará automáticamente en %n segundo.</numerusform>
+            <numerusform>Tavo se ha instalado correctamente y el instalador se cerrará automáticamente en %n segundos.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>Asennus onnistui</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo on asennettu, ja asennusohjelma sulkeutuu automaattisesti %d sekunnin kuluttua.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo on asennettu, ja asennusohjelma sulkeutuu automaattisesti %n sekunnin kuluttua.</numerusform>
+            <numerusform>Tavo on asennettu, ja asennusohjelma sulkeutuu automaattisesti %n sekunnin kuluttua.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
@@ -149,7 +152,7 @@
     </message>
     <message>
         <source>By clicking install, you accept our %@ and %@.</source>
-        <translation>Valitsemalla Asenna hyväksyt seuraavat ehdot: %@ ja %@.</translation>
+        <translation>Valitsemalla Asenna hyväksyt seuraavat asiakirjat: %@ ja %@.</translation>
     </message>
     <message>
         <source>Set Channel Identifier</source>

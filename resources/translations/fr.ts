@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>Installation réussie</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo a été installé avec succès. Le programme d'installation se fermera automatiquement dans %d secondes.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo a été installé avec succès. Le programme d'installation se fermera automatiquement dans %n seconde.</numerusform>
+            <numerusform>Tavo a été installé avec succès. Le programme d'installation se fermera automatiquement dans %n secondes.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

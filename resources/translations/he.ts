@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>ההתקנה הצליחה</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo הותקן בהצלחה ותוכנית ההתקנה תיסגר אוטומטית בעוד %d שניות.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo הותקן בהצלחה ותוכנית ההתקנה תיסגר אוטומטית בעוד %n שנייה.</numerusform>
+            <numerusform>Tavo הותקן בהצלחה ותוכנית ההתקנה תיסגר אוטומטית בעוד %n שניות.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
@@ -149,7 +152,7 @@
     </message>
     <message>
         <source>By clicking install, you accept our %@ and %@.</source>
-        <translation>לחיצה על &quot;התקנה&quot; מהווה את הסכמתך ל%@ ול%@.</translation>
+        <translation>לחיצה על &quot;התקנה&quot; מהווה את הסכמתכם ל%@ ול%@.</translation>
     </message>
     <message>
         <source>Set Channel Identifier</source>

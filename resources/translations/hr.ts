@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Quit Tavo Installer</source>
-        <translation>Izađi iz Tavo Installer</translation>
+        <translation>Izađi iz aplikacije Tavo Installer</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -91,9 +91,13 @@
         <source>Installation Succeeded</source>
         <translation>Instalacija uspješna</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo je uspješno instaliran. Instalacijski program automatski će se zatvoriti za %d s.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo je uspješno instaliran. Instalacijski program automatski će se zatvoriti za %n sekundu.</numerusform>
+            <numerusform>Tavo je uspješno instaliran. Instalacijski program automatski će se zatvoriti za %n sekunde.</numerusform>
+            <numerusform>Tavo je uspješno instaliran. Instalacijski program automatski će se zatvoriti za %n sekundi.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
@@ -201,7 +205,7 @@
     </message>
     <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
-        <translation>Instalacija Tavo još je u tijeku. Želite li zaista izaći?</translation>
+        <translation>Instalacija aplikacije Tavo još je u tijeku. Želite li zaista izaći?</translation>
     </message>
     <message>
         <source>Continue Installing</source>

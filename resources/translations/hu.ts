@@ -91,9 +91,11 @@
         <source>Installation Succeeded</source>
         <translation>Sikeres telepítés</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>A Tavo telepítése sikeresen befejeződött. A telepítő %d másodperc múlva automatikusan bezárul.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>A Tavo telepítése sikeresen befejeződött. A telepítő %n másodperc múlva automatikusan bezárul.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

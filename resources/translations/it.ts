@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>Installazione completata</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo è stato installato correttamente. Il programma di installazione si chiuderà automaticamente tra %d secondi.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo è stato installato correttamente. Il programma di installazione si chiuderà automaticamente tra %n secondo.</numerusform>
+            <numerusform>Tavo è stato installato correttamente. Il programma di installazione si chiuderà automaticamente tra %n secondi.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

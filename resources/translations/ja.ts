@@ -91,9 +91,11 @@
         <source>Installation Succeeded</source>
         <translation>インストールが完了しました</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavoのインストールが完了しました。インストーラは%d秒後に自動的に終了します。</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavoのインストールが完了しました。インストーラーは%n秒後に自動的に終了します。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
@@ -125,11 +127,11 @@
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
-        <translation>Tavo をインストールするためのディスク容量が足りません。%@ の空き容量を確保してから、もう一度お試しください。</translation>
+        <translation>Tavoをインストールするためのディスク容量が足りません。%@の空き容量を確保してから、もう一度お試しください。</translation>
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
-        <translation>Tavo をインストールするためのディスク容量が足りません。空き容量を確保してから、もう一度お試しください。</translation>
+        <translation>Tavoをインストールするためのディスク容量が足りません。空き容量を確保してから、もう一度お試しください。</translation>
     </message>
     <message>
         <source>Click here for additional help.</source>

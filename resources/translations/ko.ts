@@ -91,9 +91,11 @@
         <source>Installation Succeeded</source>
         <translation>설치 완료</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo가 설치되었습니다. 설치 프로그램이 %d초 후에 자동으로 종료됩니다.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo가 설치되었습니다. 설치 프로그램이 %n초 후에 자동으로 종료됩니다.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
@@ -125,11 +127,11 @@
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
-        <translation>Tavo를 설치할 디스크 공간이 부족합니다. %@를 확보한 후 다시 시도하십시오.</translation>
+        <translation>Tavo를 설치할 디스크 공간이 부족합니다. %@를 확보한 후 다시 시도하세요.</translation>
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
-        <translation>Tavo를 설치할 디스크 공간이 부족합니다. 공간을 확보한 후 다시 시도하십시오.</translation>
+        <translation>Tavo를 설치할 디스크 공간이 부족합니다. 공간을 확보한 후 다시 시도하세요.</translation>
     </message>
     <message>
         <source>Click here for additional help.</source>

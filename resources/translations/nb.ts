@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>Installasjonen er fullført</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo er installert, og installasjonsprogrammet avsluttes automatisk om %d sekunder.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo er installert, og installasjonsprogrammet avsluttes automatisk om %n sekund.</numerusform>
+            <numerusform>Tavo er installert, og installasjonsprogrammet avsluttes automatisk om %n sekunder.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
@@ -205,7 +208,7 @@
     </message>
     <message>
         <source>Continue Installing</source>
-        <translation>Fortsett installeringen</translation>
+        <translation>Fortsett installasjonen</translation>
     </message>
 </context>
 </TS>

@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>Installatie voltooid</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo is geïnstalleerd. Het installatieprogramma stopt automatisch over %d seconden.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo is geïnstalleerd. Het installatieprogramma stopt automatisch over %n seconde.</numerusform>
+            <numerusform>Tavo is geïnstalleerd. Het installatieprogramma stopt automatisch over %n seconden.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

@@ -91,9 +91,13 @@
         <source>Installation Succeeded</source>
         <translation>Instalacja zakończona pomyślnie</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo zostało pomyślnie zainstalowane. Instalator zamknie się automatycznie za %d s.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo zostało pomyślnie zainstalowane. Instalator zamknie się automatycznie za %n sekundę.</numerusform>
+            <numerusform>Tavo zostało pomyślnie zainstalowane. Instalator zamknie się automatycznie za %n sekundy.</numerusform>
+            <numerusform>Tavo zostało pomyślnie zainstalowane. Instalator zamknie się automatycznie za %n sekund.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

@@ -91,9 +91,13 @@
         <source>Installation Succeeded</source>
         <translation>Instalare reușită</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo a fost instalat cu succes, iar programul de instalare se va închide automat în %d secunde.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo a fost instalat cu succes, iar programul de instalare se va închide automat în %n secundă.</numerusform>
+            <numerusform>Tavo a fost instalat cu succes, iar programul de instalare se va închide automat în %n secunde.</numerusform>
+            <numerusform>Tavo a fost instalat cu succes, iar programul de instalare se va închide automat în %n de secunde.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
@@ -125,11 +129,11 @@
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
-        <translation>Nu există suficient spațiu pe disc pentru a instala Tavo. Eliberați %@ și încercați din nou.</translation>
+        <translation>Nu există suficient spațiu pe disc pentru a instala Tavo. Eliberează %@ și încearcă din nou.</translation>
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
-        <translation>Nu există suficient spațiu pe disc pentru a instala Tavo. Eliberați spațiu și încercați din nou.</translation>
+        <translation>Nu există suficient spațiu pe disc pentru a instala Tavo. Eliberează spațiu și încearcă din nou.</translation>
     </message>
     <message>
         <source>Click here for additional help.</source>

@@ -91,9 +91,13 @@
         <source>Installation Succeeded</source>
         <translation>Установка завершена</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo успешно установлен. Установщик закроется автоматически через %d с.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo успешно установлен. Установщик закроется автоматически через %n секунду.</numerusform>
+            <numerusform>Tavo успешно установлен. Установщик закроется автоматически через %n секунды.</numerusform>
+            <numerusform>Tavo успешно установлен. Установщик закроется автоматически через %n секунд.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

@@ -91,9 +91,13 @@
         <source>Installation Succeeded</source>
         <translation>Inštalácia bola úspešná</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo bolo úspešne nainštalované. Inštalátor sa automaticky ukončí o %d s.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo bolo úspešne nainštalované. Inštalátor sa automaticky ukončí o %n sekundu.</numerusform>
+            <numerusform>Tavo bolo úspešne nainštalované. Inštalátor sa automaticky ukončí o %n sekundy.</numerusform>
+            <numerusform>Tavo bolo úspešne nainštalované. Inštalátor sa automaticky ukončí o %n sekúnd.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

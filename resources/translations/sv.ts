@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>Installationen lyckades</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo har installerats och installationsprogrammet avslutas automatiskt om %d sekunder.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo har installerats och installationsprogrammet avslutas automatiskt om %n sekund.</numerusform>
+            <numerusform>Tavo har installerats och installationsprogrammet avslutas automatiskt om %n sekunder.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

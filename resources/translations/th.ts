@@ -91,9 +91,11 @@
         <source>Installation Succeeded</source>
         <translation>ติดตั้งสำเร็จ</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>ติดตั้ง Tavo สำเร็จแล้ว โปรแกรมติดตั้งจะปิดโดยอัตโนมัติใน %d วินาที</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>ติดตั้ง Tavo สำเร็จแล้ว โปรแกรมติดตั้งจะปิดโดยอัตโนมัติใน %n วินาที</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

@@ -91,13 +91,15 @@
         <source>Installation Succeeded</source>
         <translation>Yükleme Başarılı</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo başarıyla yüklendi. Yükleyici %d saniye sonra otomatik olarak kapanacak.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo başarıyla yüklendi. Yükleyici %n saniye sonra otomatik olarak kapanacak.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
-        <translation>Başlayın</translation>
+        <translation>Başla</translation>
     </message>
     <message>
         <source>Warning</source>

@@ -91,9 +91,13 @@
         <source>Installation Succeeded</source>
         <translation>Встановлення завершено</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo успішно встановлено. Інсталятор автоматично закриється через %d с.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo успішно встановлено. Програма встановлення автоматично закриється через %n секунду.</numerusform>
+            <numerusform>Tavo успішно встановлено. Програма встановлення автоматично закриється через %n секунди.</numerusform>
+            <numerusform>Tavo успішно встановлено. Програма встановлення автоматично закриється через %n секунд.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

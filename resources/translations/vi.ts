@@ -91,9 +91,11 @@
         <source>Installation Succeeded</source>
         <translation>Cài đặt thành công</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo đã được cài đặt thành công. Trình cài đặt sẽ tự động thoát sau %d giây.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo đã được cài đặt thành công. Trình cài đặt sẽ tự động thoát sau %n giây.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
@@ -125,11 +127,11 @@
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
-        <translation>Không đủ dung lượng ổ đĩa để cài đặt Tavo. Hãy giải phóng %@ rồi thử lại.</translation>
+        <translation>Không đủ dung lượng ổ đĩa để cài đặt Tavo. Vui lòng giải phóng %@ rồi thử lại.</translation>
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
-        <translation>Không đủ dung lượng ổ đĩa để cài đặt Tavo. Hãy giải phóng dung lượng rồi thử lại.</translation>
+        <translation>Không đủ dung lượng ổ đĩa để cài đặt Tavo. Vui lòng giải phóng dung lượng rồi thử lại.</translation>
     </message>
     <message>
         <source>Click here for additional help.</source>

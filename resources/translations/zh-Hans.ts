@@ -91,9 +91,11 @@
         <source>Installation Succeeded</source>
         <translation>安装成功</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo 已成功安装，安装程序将在 %d 秒后自动退出。</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo 已成功安装，安装程序将在 %n 秒后自动退出。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

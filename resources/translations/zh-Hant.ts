@@ -91,9 +91,11 @@
         <source>Installation Succeeded</source>
         <translation>安裝成功</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>Tavo 已成功安裝，安裝程式將在 %d 秒後自動結束。</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>Tavo 已成功安裝，安裝程式將在 %n 秒後自動結束。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>

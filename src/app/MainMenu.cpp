@@ -5,6 +5,7 @@
 #include "support/Environment.h"
 #include "support/Localized.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -39,10 +40,12 @@ void showAbout(QWidget* window) {
     const auto& environment = support::Environment::current();
     auto* about = new QMessageBox(
         QMessageBox::NoIcon, support::localized("About Tavo Installer"),
-        "Tavo Installer\n" +
+        support::localized("Tavo Installer") + "\n" +
             support::localized("Version %@ (%@)", {QString::fromStdString(environment.appVersion),
                                                    QString::fromStdString(environment.appBuild)}),
         QMessageBox::Ok, window);
+    // Qt's own title for the button is English.
+    about->button(QMessageBox::Ok)->setText(support::localized("OK"));
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setWindowModality(Qt::NonModal);
     about->show();

@@ -4,11 +4,13 @@
 #include "PolicyLabel.h"
 #include "WindowTexts.h"
 
+#include "components/AccessibilityFactory.h"
 #include "components/Appearance.h"
 #include "components/AssetImage.h"
 #include "components/Button.h"
 #include "components/ButtonStyles.h"
 #include "components/Dialog.h"
+#include "components/ContainerAccessibility.h"
 #include "components/Fade.h"
 #include "components/ImageView.h"
 #include "components/MiddleAlignedTextField.h"
@@ -78,6 +80,10 @@ ViewController::ViewController(Dependencies dependencies, QWidget* parent)
       backgroundDrawing_(std::move(dependencies.background)),
       scheduler_(std::move(dependencies.scheduler)), countdown_(dependencies.second, this),
       channelEditor_(bundle_, second_, *this), layout_(*this) {
+    // A screen reader walks the window as shown: the views hidden behind the
+    // progress area and the pictures that only decorate are left out.
+    components::installAccessibility<ViewController, components::ContainerAccessibility>();
+    components::ContainerAccessibility::install();
     connect(&channelEditor_, &ChannelIdentifierEditor::identifierChanged, this,
             [this] { policyLabel().setText(policyText()); });
     setFixedSize(contentSize);
@@ -109,6 +115,8 @@ components::ImageView& ViewController::imageView() {
                 showBackground(view, components::assetImage("Background"));
             }
             view.setCanMoveWindow(true);
+            // The backdrop shows the product's name as the window's heading.
+            view.setHeading(QStringLiteral("Tavo"));
         });
         components::followPixelRatio(*imageView_, [this] { matchBackgroundToScreen(); });
     }

@@ -3,7 +3,9 @@
 #include "components/Appearance.h"
 #include "kit/ui/TextBounds.h"
 #include "support/Localized.h"
+#include "support/NumberFormat.h"
 #include "support/Palette.h"
+#include "support/StringTables.h"
 
 #include <QApplication>
 #include <QChar>
@@ -24,17 +26,12 @@ namespace {
 // The keys of the texts: the English texts themselves.
 const char* const downloadingKey = "Downloading…";
 const char* const countdownKey =
-    "Tavo is installed successfully and the Tavo installer will exit automatically after %d "
+    "Tavo is installed successfully and the Tavo installer will exit automatically after %n "
     "seconds.";
 
-// "%d" of a translated text takes the number; the string tables fill only "%@".
-QString withNumber(const QString& text, int number) {
-    QString result = text;
-    const qsizetype at = result.indexOf(QStringLiteral("%d"));
-    if (at >= 0) {
-        result.replace(at, 2, QString::number(number));
-    }
-    return result;
+// Numbers are written as the interface language writes them.
+QLocale interfaceLocale() {
+    return support::StringTables::main().locale();
 }
 
 } // namespace
@@ -43,8 +40,8 @@ QString downloading(std::optional<long long> percent) {
     if (!percent) {
         return localized(downloadingKey);
     }
-    return localized(downloadingKey) + QStringLiteral(" ") + QString::number(*percent) +
-           QStringLiteral("%");
+    return localized(downloadingKey) + QStringLiteral(" ") +
+           support::percentText(*percent, interfaceLocale());
 }
 
 double widestDownloadingWidth(const QFont& font) {
@@ -52,7 +49,7 @@ double widestDownloadingWidth(const QFont& font) {
 }
 
 QString countdown(int seconds) {
-    return withNumber(localized(countdownKey), seconds);
+    return support::localizedPlural(countdownKey, seconds);
 }
 
 QString installError(std::optional<std::uint64_t> diskSpaceNeeded) {
@@ -68,7 +65,7 @@ QString installError(std::optional<std::uint64_t> diskSpaceNeeded) {
     // a right-to-left sentence (a left-to-right isolate).
     const QString size =
         QChar(0x2066) +
-        QLocale::system()
+        interfaceLocale()
             .formattedDataSize(static_cast<qint64>(*diskSpaceNeeded), 1, QLocale::DataSizeSIFormat)
             .replace(u' ', QChar::Nbsp) +
         QChar(0x2069);

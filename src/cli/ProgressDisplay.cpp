@@ -1,5 +1,7 @@
 #include "cli/ProgressDisplay.h"
 
+#include "support/NumberFormat.h"
+
 #include <cmath>
 
 namespace cli {
@@ -74,7 +76,7 @@ void ProgressDisplay::downloading(double percent) {
         if (tenth > shownTenth_) {
             shownTenth_ = tenth;
             const std::string more = details();
-            std::fprintf(out_, "Downloading\u2026 %d%%%s\n", tenth * 10,
+            std::fprintf(out_, "Downloading\u2026 %s%s\n", percentText(tenth * 10).c_str(),
                          more.empty() ? "" : ("  " + more).c_str());
             std::fflush(out_);
         }
@@ -84,6 +86,10 @@ void ProgressDisplay::downloading(double percent) {
     if (!barShown_ || now - lastDrawn_ >= redrawInterval || wholePercent(percent) == 100) {
         drawBar();
     }
+}
+
+std::string ProgressDisplay::percentText(int percent) const {
+    return support::percentText(percent, locale_).toStdString();
 }
 
 void ProgressDisplay::tick() {
@@ -140,8 +146,11 @@ void ProgressDisplay::drawBar() {
         bar += i < filled ? "\u2588" : "\u2591";
     }
     // Back to the start of the line and clear it: the new text may be shorter.
-    std::fprintf(out_, "\r\x1b[KDownloading\u2026 %s %3d%%  %s", bar.c_str(), percent,
-                 details().c_str());
+    // The percentage keeps its width, as wide as "100%" is written.
+    const QString shown = support::percentText(percent, locale_)
+                              .rightJustified(support::percentText(100, locale_).size());
+    std::fprintf(out_, "\r\x1b[KDownloading\u2026 %s %s  %s", bar.c_str(),
+                 shown.toStdString().c_str(), details().c_str());
     std::fflush(out_);
     barShown_ = true;
     lastDrawn_ = TransferMeter::Clock::now();

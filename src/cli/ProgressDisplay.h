@@ -2,6 +2,7 @@
 
 #include "cli/TransferMeter.h"
 
+#include <QLocale>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -32,10 +33,14 @@ public:
     void line(const std::string& text);
     // A problem, prefixed with the program's name, below the bar if one is shown.
     void problem(const std::string& text);
+    // The locale percentages are written in: the user's (LC_ALL, LC_NUMERIC,
+    // LANG), so "42%" unless a language is set.
+    void setLocale(const QLocale& locale) { locale_ = locale; }
 
 private:
     void measure();
     std::string details() const;
+    std::string percentText(int percent) const;
     void drawBar();
     void endBar();
 
@@ -53,6 +58,7 @@ private:
     int shownTenth_ = -1;
     bool barShown_ = false;
     TransferMeter::Clock::time_point lastDrawn_;
+    QLocale locale_ = QLocale::system();
 };
 
 // "812 B/s", "45.2 KiB/s", "12.3 MiB/s".

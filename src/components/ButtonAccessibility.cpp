@@ -24,7 +24,9 @@ QString ButtonAccessibility::text(QAccessible::Text kind) const {
 }
 
 QStringList ButtonAccessibility::actionNames() const {
-    return QAccessibleWidget::actionNames() << pressAction();
+    // A screen reader's default action is the first: pressing, as for Qt's
+    // own buttons, not taking the focus.
+    return QStringList{pressAction()} << QAccessibleWidget::actionNames();
 }
 
 void ButtonAccessibility::doAction(const QString& action) {

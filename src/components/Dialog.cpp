@@ -1,6 +1,7 @@
 #include "components/Dialog.h"
 
 #include "components/Appearance.h"
+#include "components/ContainerAccessibility.h"
 
 #include "components/AssetImage.h"
 #include "components/Button.h"
@@ -58,10 +59,11 @@ components::ButtonStyle styleOf(Dialog::ButtonStyle style) {
     return button_styles::translucent();
 }
 
-// Assistive technologies hear of a dialog named by its title.
+// Assistive technologies hear of a dialog named by its title, and of what it
+// shows but its logo.
 QAccessibleInterface* accessibilityFor(const QString&, QObject* object) {
     if (auto* dialog = qobject_cast<Dialog*>(object)) {
-        return new QAccessibleWidget(dialog, QAccessible::Dialog);
+        return new ContainerAccessibility(dialog, QAccessible::Dialog);
     }
     return nullptr;
 }
@@ -85,6 +87,7 @@ Dialog::Dialog(const QString& title, std::optional<QPixmap> image, QWidget* acce
         return true;
     }();
     (void)accessible;
+    ContainerAccessibility::install();
     setAccessibleName(title);
 
     setBackgroundColor(colorOf(support::themeGray247));

@@ -1,13 +1,17 @@
 #include "components/ImageView.h"
 
+#include "components/ImageViewAccessibility.h"
+
 #include <QMouseEvent>
 #include <QWindow>
 
 namespace components {
 
-ImageView::ImageView(QWidget* parent) : QLabel(parent) {}
+ImageView::ImageView(QWidget* parent) : QLabel(parent) {
+    ImageViewAccessibility::install();
+}
 
-ImageView::ImageView(const QPixmap& image, QWidget* parent) : QLabel(parent) {
+ImageView::ImageView(const QPixmap& image, QWidget* parent) : ImageView(parent) {
     setPixmap(image);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPoint>
+#include <QString>
 #include <optional>
 
 class QMouseEvent;
@@ -26,6 +27,14 @@ public:
     void setAcceptsFirstMouse(std::optional<bool> accepts) { acceptsFirstMouse_ = accepts; }
 
     bool mouseDownCanMoveWindow() const { return canMoveWindow_.value_or(false); }
+
+    // The heading drawn in the picture, which assistive technologies read as a
+    // heading in its place; empty when it shows none.
+    const QString& heading() const { return heading_; }
+    void setHeading(const QString& heading) { heading_ = heading; }
+    // Whether the picture only decorates: it has neither a heading nor an
+    // accessible name, so a screen reader has nothing to say of it.
+    bool isDecoration() const { return heading_.isEmpty() && accessibleName().isEmpty(); }
     bool acceptsFirstMouse(const QMouseEvent& event) const;
 
 protected:
@@ -36,6 +45,7 @@ protected:
 private:
     std::optional<bool> canMoveWindow_;
     std::optional<bool> acceptsFirstMouse_;
+    QString heading_;
     // Where a drag that moves the window started, the pointer on the screen
     // and the window's position; none while no such drag runs.
     std::optional<QPointF> dragStart_;

@@ -46,6 +46,9 @@ MiddleAlignedTextField::MiddleAlignedTextField(Form form, QWidget* parent)
     : kit::View(parent), textLayer_(std::make_shared<kit::TextLayer>()) {
     TextFieldAccessibility::install();
     textLayer_->setDelegate(&textLayerDelegate_);
+    // The text reads in the interface's direction, not in that of its first
+    // letter: a Hebrew sentence that starts with "Tavo" still reads right to left.
+    textLayer_->setTextDirection(layoutDirection());
     layer().addSublayer(textLayer_);
     applyFont();
     const bool editable = form == Form::editableField;
@@ -235,6 +238,8 @@ void MiddleAlignedTextField::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         applyFont();
         contentDidChange();
+    } else if (event->type() == QEvent::LayoutDirectionChange) {
+        textLayer_->setTextDirection(layoutDirection());
     }
 }
 

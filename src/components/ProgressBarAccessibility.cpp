@@ -2,8 +2,9 @@
 
 #include "components/AccessibilityFactory.h"
 #include "components/ProgressBar.h"
+#include "support/NumberFormat.h"
+#include "support/StringTables.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace components {
@@ -33,8 +34,9 @@ QString ProgressBarAccessibility::text(QAccessible::Text kind) const {
     }
     const double maximum = bar()->shownMaximum();
     const double fraction = maximum > 0.0 ? bar()->shownProgress() / maximum : 0.0;
-    const QLocale locale;
-    return locale.toString(static_cast<int>(std::trunc(fraction * 100.0))) + locale.percent();
+    // Read out as the status line writes it, in the interface language.
+    return support::percentText(static_cast<long long>(std::trunc(fraction * 100.0)),
+                                support::StringTables::main().locale());
 }
 
 void* ProgressBarAccessibility::interface_cast(QAccessible::InterfaceType type) {

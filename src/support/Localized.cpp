@@ -14,6 +14,11 @@ QString localized(const QString& key, const QStringList& arguments) {
     return formatted(StringTables::main().string(key), arguments);
 }
 
+QString localizedPlural(const QString& key, int count) {
+    const StringTables& tables = StringTables::main();
+    return tables.plural(key, count).replace(QStringLiteral("%n"), tables.locale().toString(count));
+}
+
 QString formatted(const QString& format, const QStringList& arguments) {
     QString result;
     result.reserve(format.size());

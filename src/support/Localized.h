@@ -23,6 +23,11 @@ QString localized(const QString& key, const std::optional<QString>& tableName,
 //     localized("Version %@ (%@)", {version, build})
 QString localized(const QString& key, const QStringList& arguments = {});
 
+// A text with a count, in the form the interface language uses for that count
+// ("1 second", "2 seconds"; Russian has three forms, Japanese one), with "%n"
+// written as the language writes numbers. Its key has "%n" where the count goes.
+QString localizedPlural(const QString& key, int count);
+
 // The formatting step of localized(): format with its placeholders filled.
 QString formatted(const QString& format, const QStringList& arguments);
 

@@ -8,22 +8,38 @@
 namespace support {
 
 StringTables::StringTables(const kit::Bundle& bundle, const QStringList& preferredLanguages) {
-    for (const QString& tag : preferredLanguages) {
-        const QString localization = localizationFor(tag);
-        if (localization.isEmpty()) {
-            continue;
-        }
-        if (localization == "en") {
-            return; // the keys are English: a later language must not win over it
-        }
+    const auto load = [&](const QString& localization) {
         const auto file = bundle.resource((localization + ".qm").toStdString());
         auto translator = std::make_unique<QTranslator>();
-        if (file && translator->load(QString::fromStdString(file->string()))) {
-            language_ = localization;
-            translator_ = std::move(translator);
-            return;
+        if (!file || !translator->load(QString::fromStdString(file->string()))) {
+            return false;
         }
+        translator_ = std::move(translator);
+        return true;
+    };
+    const auto findTranslation = [&] {
+        for (const QString& tag : preferredLanguages) {
+            for (const QString& localization : localizationsFor(tag)) {
+                if (localization == "en") {
+                    return; // the keys are English: a later language must not win over it
+                }
+                if (load(localization)) {
+                    language_ = localization;
+                    return;
+                }
+            }
+        }
+    };
+    findTranslation();
+    if (language_ == "en") {
+        // English, asked for or the last resort: the keys, and the plural
+        // forms of its file.
+        (void)load("en");
     }
+}
+
+QLocale StringTables::locale() const {
+    return QLocale(language_);
 }
 
 const StringTables& StringTables::main() {
@@ -57,16 +73,37 @@ QString StringTables::string(const QString& key, const std::optional<QString>& t
     return value.isEmpty() ? key : value;
 }
 
-QString StringTables::localizationFor(const QString& languageTag) {
+QString StringTables::plural(const QString& key, int count) const {
+    if (translator_ && !key.isEmpty()) {
+        QString translation =
+            translator_->translate("Localizable", key.toUtf8().constData(), nullptr, count);
+        if (!translation.isEmpty()) {
+            return translation;
+        }
+    }
+    return key;
+}
+
+QStringList StringTables::localizationsFor(const QString& languageTag) {
+    if (QString(languageTag).replace('_', '-').compare("en-XA", Qt::CaseInsensitive) == 0) {
+        return {"en-XA"};
+    }
     const QLocale locale(languageTag);
     if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) {
         return {};
     }
     const QString language = QLocale::languageToCode(locale.language());
     if (language == "zh") {
-        return locale.script() == QLocale::TraditionalHanScript ? "zh-Hant" : "zh-Hans";
+        return {locale.script() == QLocale::TraditionalHanScript ? "zh-Hant" : "zh-Hans"};
     }
-    return language;
+    if (language == "pt") {
+        // A bare "pt" is Brazil's, as QLocale reads it.
+        if (locale.territory() == QLocale::Brazil) {
+            return {"pt-BR"};
+        }
+        return {"pt-PT", "pt-BR"};
+    }
+    return {language};
 }
 
 } // namespace support

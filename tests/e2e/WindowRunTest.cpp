@@ -490,7 +490,38 @@ TEST_F(WindowRun, AScreenReaderReadsTheWindowPressesInstallAndHearsTheProgress) 
             EXPECT_TRUE(node["text"].is_null() || node["text"] == node["name"]) << node.dump();
         }
     }
+    // The heading drawn under the logo is read as the window's heading; no
+    // picture is offered without a name; every button's first action, the one
+    // a screen reader does, presses it, and that is how "Install" was pressed.
+    EXPECT_TRUE(has("heading", "Tavo")) << tree.dump(1);
+    for (const auto& node : tree) {
+        if (node["role"] == "image") {
+            EXPECT_FALSE(node["name"].get<std::string>().empty()) << node.dump();
+        }
+        if (node["role"] == "push button") {
+            ASSERT_FALSE(node["actions"].empty()) << node.dump();
+            EXPECT_EQ(node["actions"][0], "Press") << node.dump();
+        }
+    }
+    EXPECT_EQ(report["defaultAction"], "Press");
     EXPECT_TRUE(report["pressed"].get<bool>());
+
+    // Once the progress area has taken the button's place, only what is shown
+    // is offered: the hidden button (now without a title) is gone.
+    ASSERT_TRUE(report.contains("treeAfter")) << report.dump(1);
+    for (const auto& node : report["treeAfter"]) {
+        EXPECT_NE(node["role"], "push button") << node.dump();
+        if (node["role"] == "label" || node["role"] == "progress bar" ||
+            node["role"] == "status bar") {
+            EXPECT_TRUE(node["showing"].get<bool>()) << node.dump();
+        }
+    }
+    const auto after = [&](const std::string& role) {
+        return std::ranges::any_of(
+            report["treeAfter"], [&](const nlohmann::json& node) { return node["role"] == role; });
+    };
+    EXPECT_TRUE(after("progress bar")) << report["treeAfter"].dump(1);
+    EXPECT_TRUE(after("status bar")) << report["treeAfter"].dump(1);
 
     // The value rises to its maximum, as read and as announced.
     const auto polled = report["polled"].get<std::vector<double>>();

@@ -3,17 +3,23 @@
 // an active accessibility bridge, which the offscreen platform has not: the
 // end-to-end test on the accessibility bus hears those.
 
+#include "components/Button.h"
+#include "components/ContainerAccessibility.h"
+#include "components/ImageView.h"
 #include "components/MiddleAlignedTextField.h"
 #include "components/ProgressBar.h"
 #include "components/ShimmeringLabel.h"
 #include "kit/ui/DisplayLink.h"
 #include "kit/ui/ManualAnimationClock.h"
+#include "kit/ui/View.h"
 
 #include <QAccessible>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 
+using components::Button;
+using components::ImageView;
 using components::MiddleAlignedTextField;
 using components::ProgressBar;
 using components::ShimmeringLabel;
@@ -137,4 +143,56 @@ TEST_F(AccessibilityTest, ProgressBarIsReadAsItsValueOfItsMaximum) {
         EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), 0.0);
         EXPECT_EQ(accessibleBar->text(QAccessible::Value), c.percent);
     }
+}
+
+TEST_F(AccessibilityTest, AViewOffersItsShownChildrenButNotHiddenOnesNorDecoration) {
+    components::ContainerAccessibility::install();
+    auto* view = new kit::View(&window);
+    view->setGeometry(0, 0, 400, 200);
+    auto* heading = new ImageView(view);
+    heading->setHeading(QStringLiteral("Tavo"));
+    auto* logo = new ImageView(view); // a picture without a name: decoration
+    auto* label = MiddleAlignedTextField::label(QStringLiteral("Tavo Installer"), view);
+    auto* buttonView = new kit::View(view);
+    auto* button = new Button(QString(), buttonView);
+    view->show();
+
+    const auto offered = [&] {
+        QList<QObject*> children;
+        QAccessibleInterface* container = accessible(view);
+        for (int index = 0; index < container->childCount(); ++index) {
+            QAccessibleInterface* child = container->child(index);
+            EXPECT_EQ(container->indexOfChild(child), index);
+            children << child->object();
+        }
+        return children;
+    };
+    EXPECT_EQ(offered(), (QList<QObject*>{heading, label, buttonView}));
+    EXPECT_EQ(accessible(heading)->role(), QAccessible::Heading);
+    EXPECT_EQ(accessible(heading)->text(QAccessible::Name), QStringLiteral("Tavo"));
+
+    // The button's view hidden (as behind the progress area): it goes, with
+    // the nameless button in it; a named picture is offered.
+    buttonView->hide();
+    logo->setAccessibleName(QStringLiteral("Tavo logo"));
+    EXPECT_EQ(offered(), (QList<QObject*>{heading, logo, label}));
+    EXPECT_EQ(accessible(logo)->role(), QAccessible::Graphic);
+    EXPECT_EQ(accessible(view)->indexOfChild(accessible(button)), -1);
+}
+
+TEST_F(AccessibilityTest, AButtonsFirstActionPressesIt) {
+    auto* button = new Button(QStringLiteral("Install"), &window);
+    button->setGeometry(10, 10, 120, 40);
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &Button::clicked, [&] { ++clicks; });
+    QAccessibleActionInterface* actions = accessible(button)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QStringList names = actions->actionNames();
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.front(), QAccessibleActionInterface::pressAction())
+        << names.join(", ").toStdString();
+    // A screen reader's default: the first action.
+    actions->doAction(names.front());
+    EXPECT_EQ(clicks, 1);
 }

@@ -1,42 +1,58 @@
 #include "app/AppDelegate.h"
 #include "app/InstallerWindow.h"
 #include "app/InterfaceDirection.h"
+#include "app/MainMenu.h"
 #include "app/PolicyLabel.h"
 #include "app/QuitConfirmation.h"
 #include "app/ViewController.h"
+#include "app/WindowTexts.h"
 #include "components/Appearance.h"
 #include "components/Button.h"
 #include "components/Dialog.h"
 #include "components/MaskView.h"
+#include "components/MenuLocalization.h"
 #include "components/MiddleAlignedTextField.h"
 #include "components/ModalPresentation.h"
 #include "components/ProgressBar.h"
 #include "components/ShimmeringLabel.h"
 #include "engine/Installer.h"
 #include "kit/Termination.h"
+#include "kit/ui/TextBounds.h"
 #include "support/EngineFakes.h"
 #include "support/MainQueue.h"
+#include "support/NumberFormat.h"
 #include "support/OpenedLinks.h"
 #include "support/ScriptedWindow.h"
 #include "support/StringTables.h"
 #include "support/TestFolders.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFile>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
+#include <map>
 
 // The window in the interface language of this run, picked from LANGUAGE as
 // the installer picks it (the build runs this program once per shipped
@@ -47,6 +63,7 @@
 using components::Button;
 using components::Dialog;
 using components::MiddleAlignedTextField;
+using components::ShimmeringLabel;
 using engine::Installer;
 using engine::InstallerState;
 using engine::MoveOutcome;
@@ -74,18 +91,54 @@ QString requestedLanguage() {
     return qEnvironmentVariable("TAVO_TEST_LANGUAGE");
 }
 
-QString describe(const QWidget& widget) {
-    QString text;
+// The text a widget shows, if it shows one.
+QString shownText(const QWidget& widget) {
     if (const auto* field = qobject_cast<const MiddleAlignedTextField*>(&widget)) {
-        text = field->text();
-    } else if (const auto* button = qobject_cast<const Button*>(&widget)) {
-        text = button->title();
-    } else if (const auto* policy = qobject_cast<const PolicyLabel*>(&widget)) {
+        return field->text();
+    }
+    if (const auto* button = qobject_cast<const Button*>(&widget)) {
+        return button->title();
+    }
+    if (const auto* policy = qobject_cast<const PolicyLabel*>(&widget)) {
         QTextDocument document;
         document.setHtml(policy->text());
-        text = document.toPlainText();
+        return document.toPlainText();
     }
-    return QString("%1 \"%2\"").arg(widget.metaObject()->className(), text);
+    return {};
+}
+
+QString describe(const QWidget& widget) {
+    return QString("%1 \"%2\"").arg(widget.metaObject()->className(), shownText(widget));
+}
+
+// The pseudo-language the tests lay the window out in: every translated text
+// accented, bracketed and 40 % longer ("[Ïñšţåļļ ~~~~]").
+const QString pseudoLanguage = QStringLiteral("en-XA");
+
+bool isPseudoLanguage() {
+    return language() == pseudoLanguage;
+}
+
+// Whether a text shown in the pseudo-language went through translation: every
+// plain Latin letter lies inside the brackets of a translated text. Numbers,
+// signs and the channel identifier's digits stand outside.
+bool isPseudoLocalized(const QString& text) {
+    // The hidden support dialog's "Log" is for the maker's staff, in English
+    // in every language.
+    if (text == QLatin1String("Log")) {
+        return true;
+    }
+    int depth = 0;
+    for (const QChar c : text) {
+        if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0 && c.unicode() < 128 && c.isLetter()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString sizes(QSizeF needed, QSizeF room) {
@@ -107,7 +160,29 @@ QString textFault(const QWidget& widget) {
         const QSizeF room(title.width() - field->leftPadding() - field->rightPadding(),
                           title.height());
         const QSizeF needed = field->textSize(title.width());
-        return exceeds(needed, room) ? sizes(needed, room) : QString();
+        if (exceeds(needed, room)) {
+            return sizes(needed, room);
+        }
+        // A wrapping text breaks where its script lets it (between words,
+        // between most Chinese or Japanese characters): a piece wider than the
+        // line is cut whatever the height.
+        if (field->wraps()) {
+            const QString text = field->text();
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+            qsizetype start = 0;
+            for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+                const QString piece = text.mid(start, at - start).trimmed();
+                start = at;
+                const double width = kit::boundingRect(piece, field->font()).width();
+                if (width > room.width() + tolerance) {
+                    return QString("\"%1\" cannot wrap and needs %2 of the line's %3")
+                        .arg(piece)
+                        .arg(width, 0, 'f', 1)
+                        .arg(room.width(), 0, 'f', 1);
+                }
+            }
+        }
+        return {};
     }
     if (const auto* button = qobject_cast<const Button*>(&widget)) {
         if (button->title().isEmpty()) {
@@ -164,6 +239,9 @@ QStringList layoutFaults(const QWidget& window) {
         }
         if (const QString fault = textFault(*widget); !fault.isEmpty()) {
             faults << QString("%1 is cut: %2").arg(describe(*widget), fault);
+        }
+        if (isPseudoLanguage() && !isPseudoLocalized(shownText(*widget))) {
+            faults << QString("%1 skipped translation").arg(describe(*widget));
         }
     }
     return faults;
@@ -243,11 +321,12 @@ protected:
         controller->clickButton();
         ASSERT_TRUE(waitFor(InstallerState::Kind::downloading));
     }
-    void savePicture(const std::string& phase) {
+    void savePicture(const std::string& phase) { savePictureOf(window, phase); }
+    static void savePictureOf(QWidget& widget, const std::string& phase) {
         const std::filesystem::path folder = TAVO_GALLERY_DIR;
         std::filesystem::create_directories(folder);
         const auto file = folder / ("language_" + language().toStdString() + "_" + phase + ".png");
-        window.grab().save(QString::fromStdString(file.string()));
+        widget.grab().save(QString::fromStdString(file.string()));
     }
 };
 
@@ -326,6 +405,85 @@ TEST_F(LanguageLayoutTest, TheCountdownAfterTheLaunchFits) {
     settle();
     expectFits(window, "counting down");
     savePicture("counting_down");
+
+    // The last second, in the language's form for one ("1 Sekunde").
+    ASSERT_TRUE(runMainQueueUntil(
+        [&] { return controller->progressLabel().text() == window_texts::countdown(1); }));
+    expectFits(window, "counting down the last second");
+    savePicture("counting_down_1");
+    const std::map<QString, QString> lastSecond{{"en", "after 1 second."},
+                                                {"de", "in 1 Sekunde "},
+                                                {"fr", "dans 1 seconde."},
+                                                {"ru", "через 1 секунду."},
+                                                {"pl", "za 1 sekundę."}};
+    if (const auto expected = lastSecond.find(language()); expected != lastSecond.end()) {
+        EXPECT_TRUE(controller->progressLabel().text().contains(expected->second))
+            << controller->progressLabel().text().toStdString();
+    }
+}
+
+TEST_F(LanguageLayoutTest, TheStatusLineWritesThePercentageAsTheLanguageDoes) {
+    clickInstall();
+    downloads->last().progress(0.425);
+    settle();
+    const QString shown = controller->progressLabel().text();
+    EXPECT_EQ(shown, window_texts::downloading(42));
+    // A few languages by hand; the others through their locale.
+    const std::map<QString, QString> percent{
+        {"en", "42%"}, {"de", "42\u00A0%"}, {"fr", "42\u00A0%"}, {"tr", "%42"}, {"ja", "42%"}};
+    const auto expected = percent.find(language());
+    EXPECT_TRUE(
+        shown.endsWith(expected != percent.end()
+                           ? expected->second
+                           : support::percentText(42, support::StringTables::main().locale())))
+        << shown.toStdString();
+    expectFits(window, "downloading 42");
+    savePicture("downloading_42");
+}
+
+TEST_F(LanguageLayoutTest, TheMenusAreTranslatedAndPictured) {
+    QMainWindow holder;
+    QMenuBar* bar = buildMainMenu(holder, appDelegate);
+    holder.setMenuBar(bar);
+    components::localizeStringsWithTableName(*bar, std::nullopt);
+    QStringList untranslated;
+    int number = 0;
+    for (QAction* entry : bar->actions()) {
+        QMenu* menu = entry->menu();
+        ASSERT_NE(menu, nullptr) << entry->text().toStdString();
+        QStringList titles{menu->title()};
+        for (const QAction* item : menu->actions()) {
+            if (!item->isSeparator()) {
+                titles << item->text();
+            }
+        }
+        for (const QString& title : titles) {
+            if (isPseudoLanguage() && !isPseudoLocalized(title)) {
+                untranslated << title;
+            }
+        }
+        menu->resize(menu->sizeHint());
+        savePictureOf(*menu, "menu_" + std::to_string(++number));
+    }
+
+    // The About box of the application menu.
+    bar->actions().front()->menu()->actions().front()->trigger();
+    QMessageBox* about = nullptr;
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(shown); box != nullptr && box->isVisible()) {
+            about = box;
+        }
+    }
+    ASSERT_NE(about, nullptr);
+    for (const QString& text :
+         {about->windowTitle(), about->text(), about->button(QMessageBox::Ok)->text()}) {
+        if (isPseudoLanguage() && !isPseudoLocalized(text)) {
+            untranslated << text;
+        }
+    }
+    savePictureOf(*about, "about");
+    about->close();
+    EXPECT_EQ(untranslated, QStringList());
 }
 
 // One dialog of each kind the window shows, by name.
@@ -396,6 +554,210 @@ INSTANTIATE_TEST_SUITE_P(EveryDialog, LanguageDialogTest,
                              return info.param;
                          });
 
+// Reading order in a right-to-left language: the sentences that start with
+// the Latin "Tavo" read right to left all the same.
+
+namespace {
+
+// How dark a pixel is drawn, 0 to 255.
+int ink(QRgb pixel) {
+    return 255 - qGray(pixel);
+}
+
+// The rows of a picture of text that carry ink, as lines: [top, bottom).
+std::vector<std::pair<int, int>> inkLines(const QImage& picture) {
+    std::vector<std::pair<int, int>> lines;
+    int top = -1;
+    for (int y = 0; y <= picture.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; y < picture.height() && x < picture.width() && !inked; ++x) {
+            inked = ink(picture.pixel(x, y)) > 110;
+        }
+        if (inked && top < 0) {
+            top = y;
+        } else if (!inked && top >= 0) {
+            if (y - top >= 3) {
+                lines.emplace_back(top, y);
+            }
+            top = -1;
+        }
+    }
+    return lines;
+}
+
+// The inked columns of a line, as runs of columns: [left, right).
+std::vector<std::pair<int, int>> inkColumns(const QImage& picture, std::pair<int, int> line) {
+    std::vector<std::pair<int, int>> runs;
+    int left = -1;
+    for (int x = 0; x <= picture.width(); ++x) {
+        bool inked = false;
+        for (int y = line.first; x < picture.width() && y < line.second && !inked; ++y) {
+            inked = ink(picture.pixel(x, y)) > 110;
+        }
+        if (inked && left < 0) {
+            left = x;
+        } else if (!inked && left >= 0) {
+            runs.emplace_back(left, x);
+            left = -1;
+        }
+    }
+    return runs;
+}
+
+// How far a small picture is from the part of a line of a larger one that
+// ends at right (give or take two pixels): 0 for a perfect match, 1 for ink
+// where the small one has none or none where it has.
+double mismatchEndingAt(const QImage& picture, std::pair<int, int> line, const QImage& word,
+                        int right) {
+    double energy = 0;
+    for (int v = 0; v < word.height(); ++v) {
+        for (int u = 0; u < word.width(); ++u) {
+            energy += ink(word.pixel(u, v)) * ink(word.pixel(u, v));
+        }
+    }
+    double best = std::numeric_limits<double>::max();
+    for (int x = right - word.width() - 2; x <= right - word.width() + 2; ++x) {
+        for (int y = line.first - 3; y <= line.second + 3 - word.height(); ++y) {
+            double difference = 0;
+            for (int v = 0; v < word.height(); ++v) {
+                for (int u = 0; u < word.width(); ++u) {
+                    const QPoint at(x + u, y + v);
+                    const int shown = picture.rect().contains(at) ? ink(picture.pixel(at)) : 0;
+                    const int d = shown - ink(word.pixel(u, v));
+                    difference += d * d;
+                }
+            }
+            best = std::min(best, difference);
+        }
+    }
+    return energy > 0 ? best / (2 * energy) : 1.0;
+}
+
+// What is wrong with the reading order of a sentence that starts with "Tavo"
+// and ends with a full stop, drawn by a label: read right to left, "Tavo" is
+// at the right end of the first line and the full stop the left-most glyph of
+// the last.
+QString rightToLeftFault(const QImage& picture, const QFont& font, const QColor& color) {
+    const std::vector<std::pair<int, int>> lines = inkLines(picture);
+    if (lines.empty()) {
+        return QStringLiteral("no text drawn");
+    }
+    // "Tavo" alone, as the same kind of label draws it, on white.
+    MiddleAlignedTextField alone;
+    alone.setEditable(false);
+    alone.setBordered(false);
+    alone.setText(QStringLiteral("Tavo"));
+    alone.setFont(font);
+    alone.setTextColor(color);
+    const kit::IntrinsicSize size = alone.intrinsicContentSize();
+    alone.resize(static_cast<int>(std::ceil(size.width.value_or(0))) + 4,
+                 static_cast<int>(std::ceil(size.height.value_or(0))) + 4);
+    QImage drawn(alone.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    alone.render(&drawn);
+    const auto wordLines = inkLines(drawn);
+    const auto wordColumns = wordLines.empty() ? std::vector<std::pair<int, int>>{}
+                                               : inkColumns(drawn, wordLines.front());
+    if (wordColumns.empty()) {
+        return QStringLiteral("\"Tavo\" alone draws nothing");
+    }
+    const QImage word = drawn.copy(wordColumns.front().first, wordLines.front().first,
+                                   wordColumns.back().second - wordColumns.front().first,
+                                   wordLines.front().second - wordLines.front().first);
+
+    QStringList faults;
+    const int firstEnd = inkColumns(picture, lines.front()).back().second;
+    if (const double mismatch = mismatchEndingAt(picture, lines.front(), word, firstEnd);
+        mismatch > 0.2) {
+        faults << QString("the first line does not end with \"Tavo\" (mismatch %1)")
+                      .arg(mismatch, 0, 'f', 2);
+    }
+    const auto last = lines.back();
+    const auto lastColumns = inkColumns(picture, last);
+    const auto leftmost = lastColumns.front();
+    int top = last.second;
+    for (int x = leftmost.first; x < leftmost.second; ++x) {
+        for (int y = last.first; y < last.second; ++y) {
+            if (ink(picture.pixel(x, y)) > 110) {
+                top = std::min(top, y);
+            }
+        }
+    }
+    // A full stop: a dot, low on the line.
+    const bool dot = leftmost.second - leftmost.first <= 4 && last.second - top <= 4 &&
+                     top > last.first + (last.second - last.first) / 2;
+    if (!dot) {
+        faults << QString("the left-most glyph of the last line is no full stop: %1 px wide, "
+                          "%2 of the line's %3 px high")
+                      .arg(leftmost.second - leftmost.first)
+                      .arg(last.second - top)
+                      .arg(last.second - last.first);
+    }
+    return faults.join("; ");
+}
+
+} // namespace
+
+namespace {
+
+// Reads the label's picture in the window as a right-to-left reader would.
+void expectReadsRightToLeft(QWidget& window, const MiddleAlignedTextField& label) {
+    ASSERT_TRUE(label.text().startsWith("Tavo")) << label.text().toStdString();
+    ASSERT_TRUE(label.text().endsWith('.')) << label.text().toStdString();
+    const QRect where(label.mapTo(&window, QPoint(0, 0)), label.size());
+    const QString fault =
+        rightToLeftFault(window.grab(where).toImage(), label.font(), label.textColor());
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString() << "\n" << label.text().toStdString();
+}
+
+} // namespace
+
+TEST_F(LanguageLayoutTest, TheWarningReadsInTheInterfacesDirection) {
+    if (interfaceDirection(language()) != Qt::RightToLeft) {
+        GTEST_SKIP() << "a left-to-right language";
+    }
+    steps->moveOutcomes = {MoveOutcome::Kind::pending};
+    clickInstall();
+    downloads->last().succeed("archive");
+    ASSERT_TRUE(runMainQueueUntil([&] { return shownDialog() != nullptr; }));
+    settle();
+    const auto labels = shownDialog()->findChildren<MiddleAlignedTextField*>();
+    const auto warning = std::ranges::find_if(labels, [](const MiddleAlignedTextField* label) {
+        return label->text().startsWith("Tavo");
+    });
+    ASSERT_NE(warning, labels.end());
+    expectReadsRightToLeft(window, **warning);
+}
+
+TEST_F(LanguageLayoutTest, TheCountdownReadsInTheInterfacesDirection) {
+    if (interfaceDirection(language()) != Qt::RightToLeft) {
+        GTEST_SKIP() << "a left-to-right language";
+    }
+    clickInstall();
+    downloads->last().succeed("archive");
+    ASSERT_TRUE(runMainQueueUntil([&] { return controller->isCountingDown(); }));
+    settle();
+    expectReadsRightToLeft(window, controller->progressLabel());
+}
+
+TEST_F(LanguageLayoutTest, TheCountdownAfterGetStartedReadsInTheInterfacesDirection) {
+    if (interfaceDirection(language()) != Qt::RightToLeft) {
+        GTEST_SKIP() << "a left-to-right language";
+    }
+    testing_support::OpenedLinks ignored;
+    steps->launchSucceeds = false;
+    clickInstall();
+    downloads->last().succeed("archive");
+    ASSERT_TRUE(waitFor(InstallerState::Kind::installed));
+    settle();
+    // "Get Started" fails to launch too: the success line counts down, drawn
+    // through the picture its shimmer left on it.
+    controller->clickButton();
+    ASSERT_TRUE(controller->isCountingDown());
+    controller->layout().layoutSubtreeIfNeeded();
+    expectReadsRightToLeft(window, controller->succeededLabel());
+}
+
 // The fonts the window draws with.
 
 namespace {
@@ -404,7 +766,9 @@ namespace {
 // English).
 QStringList translatedTexts(const QString& name) {
     const bool english = name == QLatin1String("en");
-    QFile file(QString(TAVO_TRANSLATIONS_DIR) + "/" + (english ? QString("de") : name) + ".ts");
+    QFile file(name == pseudoLanguage ? QString(TAVO_PSEUDO_TRANSLATION)
+                                      : QString(TAVO_TRANSLATIONS_DIR) + "/" +
+                                            (english ? QString("de") : name) + ".ts");
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
@@ -414,7 +778,8 @@ QStringList translatedTexts(const QString& name) {
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == wanted) {
-            texts << xml.readElementText();
+            // Plural forms come as elements of their own.
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
         }
     }
     return texts;

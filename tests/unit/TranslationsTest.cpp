@@ -27,6 +27,9 @@ struct Message {
     QString source;
     QString translation;
     QString type; // "unfinished", "vanished", "obsolete" or empty when finished
+    // A text with a count: its plural forms, each checked as a translation.
+    bool plural = false;
+    QStringList forms;
 };
 
 // One language file as the program's string tables will see it.
@@ -53,10 +56,22 @@ Catalogue readCatalogue(const QString& name, const QByteArray& contents) {
             continue; // TS and context: look inside
         }
         Message message;
+        message.plural = xml.attributes().value("numerus") == QLatin1String("yes");
         bool hasTranslation = false;
         while (xml.readNextStartElement()) {
             if (xml.name() == QLatin1String("source")) {
                 message.source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation") && message.plural) {
+                hasTranslation = true;
+                message.type = xml.attributes().value("type").toString();
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("numerusform")) {
+                        message.forms << xml.readElementText();
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+                message.translation = message.forms.value(0);
             } else if (xml.name() == QLatin1String("translation")) {
                 hasTranslation = true;
                 message.type = xml.attributes().value("type").toString();
@@ -82,7 +97,7 @@ Catalogue readCatalogue(const QString& name, const QByteArray& contents) {
 }
 
 // The placeholders the program fills: "%@" in order, "%n$@" by position (both
-// take a text) and "%d" (the countdown's number). "%%" is a percent sign.
+// take a text) and "%n" or "%d" (a count). "%%" is a percent sign.
 struct Placeholders {
     int texts = 0;
     int numbers = 0;
@@ -94,10 +109,10 @@ struct Placeholders {
 };
 
 Placeholders placeholdersIn(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("%(%|(\\d+)\\$@|@|d)"));
+    static const QRegularExpression pattern(QStringLiteral("%(%|(\\d+)\\$@|@|d|n)"));
     Placeholders found;
     for (const auto& match : pattern.globalMatch(text)) {
-        if (match.captured(1) == QLatin1String("d")) {
+        if (match.captured(1) == QLatin1String("d") || match.captured(1) == QLatin1String("n")) {
             ++found.numbers;
         } else if (match.captured(1) != QLatin1String("%")) {
             ++found.texts;
@@ -126,6 +141,19 @@ QStringList faultsIn(const Catalogue& catalogue) {
             faults << QString("not translated (%1): %2")
                           .arg(message.type.isEmpty() ? "empty" : message.type, quoted(message));
             continue;
+        }
+        // A count takes the language's plural forms ("1 second", "2 seconds").
+        if (message.source.contains(QLatin1String("%n")) != message.plural) {
+            faults << QString(message.plural ? "plural forms for a text without a count: %1"
+                                             : "a count without plural forms: %1")
+                          .arg(quoted(message));
+        }
+        for (const QString& form : message.forms.mid(1)) {
+            if (form.trimmed().isEmpty() ||
+                placeholdersIn(form) != placeholdersIn(message.source)) {
+                faults << QString("a plural form is empty or lacks the count: \"%1\" -> \"%2\"")
+                              .arg(message.source, form);
+            }
         }
         const Placeholders expected = placeholdersIn(message.source);
         const Placeholders actual = placeholdersIn(message.translation);
@@ -172,16 +200,24 @@ QStringList faultsIn(const Catalogue& catalogue) {
     return faults;
 }
 
+Catalogue readFile(const QFileInfo& file) {
+    QFile input(file.filePath());
+    if (!input.open(QIODevice::ReadOnly)) {
+        return {file.fileName(), {}, {"cannot be read"}};
+    }
+    return readCatalogue(file.fileName(), input.readAll());
+}
+
+// English is the keys' own language: its file holds only plural forms.
+const QString englishFile = QStringLiteral("en.ts");
+
 std::vector<Catalogue> installerCatalogues() {
     std::vector<Catalogue> catalogues;
     const QDir folder(QStringLiteral(TAVO_TRANSLATIONS_DIR));
     for (const QFileInfo& file : folder.entryInfoList({"*.ts"}, QDir::Files, QDir::Name)) {
-        QFile input(file.filePath());
-        if (!input.open(QIODevice::ReadOnly)) {
-            catalogues.push_back({file.fileName(), {}, {"cannot be read"}});
-            continue;
+        if (file.fileName() != englishFile) {
+            catalogues.push_back(readFile(file));
         }
-        catalogues.push_back(readCatalogue(file.fileName(), input.readAll()));
     }
     return catalogues;
 }
@@ -234,6 +270,32 @@ TEST(InstallerTranslations, EveryLanguageHasEveryText) {
     }
 }
 
+TEST(InstallerTranslations, EnglishHasBothFormsOfEveryTextWithACount) {
+    const Catalogue english = readFile(QFileInfo(QDir(TAVO_TRANSLATIONS_DIR), englishFile));
+    EXPECT_TRUE(english.faults.isEmpty()) << english.faults.join("\n").toStdString();
+    QSet<QString> counted;
+    for (const auto& catalogue : installerCatalogues()) {
+        for (const auto& message : catalogue.messages) {
+            if (message.plural) {
+                counted.insert(message.source);
+            }
+        }
+    }
+    EXPECT_FALSE(counted.isEmpty());
+    QSet<QString> inEnglish;
+    for (const auto& message : english.messages) {
+        inEnglish.insert(message.source);
+        EXPECT_TRUE(message.plural) << message.source.toStdString();
+        // One second, and the key itself for the others.
+        ASSERT_EQ(message.forms.size(), 2) << message.source.toStdString();
+        EXPECT_EQ(message.forms[1], message.source);
+        EXPECT_NE(message.forms[0], message.source);
+        EXPECT_TRUE(placeholdersIn(message.forms[0]) == placeholdersIn(message.source))
+            << message.forms[0].toStdString();
+    }
+    EXPECT_EQ(inEnglish, counted);
+}
+
 TEST(TranslationChecks, FindTheFaultsThatShowWrongTextsAndPassGoodOnes) {
     struct Case {
         const char* what;
@@ -267,6 +329,25 @@ TEST(TranslationChecks, FindTheFaultsThatShowWrongTextsAndPassGoodOnes) {
                  "<translation>in %@ Sekunden</translation></message>") +
              goodConsent,
          "placeholders differ (0 text, 1 number expected)"},
+        {"good plural forms",
+         fixture("<message numerus=\"yes\"><source>after %n seconds</source><translation>"
+                 "<numerusform>in %n Sekunde</numerusform><numerusform>in %n Sekunden"
+                 "</numerusform></translation></message>"
+                 "<message><source>By clicking install, you accept our %@ and %@.</source>"
+                 "<translation>Mit „Installieren“ akzeptieren Sie %@ und %@.</translation>"
+                 "</message>"),
+         nullptr},
+        {"a count without plural forms",
+         fixture("<message><source>after %n seconds</source>"
+                 "<translation>in %n Sekunden</translation></message>") +
+             goodConsent,
+         "a count without plural forms"},
+        {"a plural form without the count",
+         fixture("<message numerus=\"yes\"><source>after %n seconds</source><translation>"
+                 "<numerusform>in %n Sekunde</numerusform><numerusform>in Sekunden"
+                 "</numerusform></translation></message>") +
+             goodConsent,
+         "a plural form is empty or lacks the count"},
         {"one numbered placeholder used twice",
          fixture("<message><source>Version %@ (%@)</source>"
                  "<translation>Version %1$@ (%1$@)</translation></message>") +

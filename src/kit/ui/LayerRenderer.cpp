@@ -270,6 +270,9 @@ void paintText(QPainter& painter, const LayerState& state) {
     painter.setClipRect(state.bounds, Qt::IntersectClip);
     painter.setFont(font);
     painter.setPen(state.foregroundColor);
+    // Whatever the painter draws on (a widget, or the picture a masked layer
+    // is drawn into first), the text reads in the layer's direction.
+    painter.setLayoutDirection(state.textDirection);
     painter.drawText(state.bounds, flags, state.string);
     painter.restore();
 }

@@ -67,6 +67,12 @@ struct LayerState {
     QColor foregroundColor{0, 0, 0};
     TextAlignment alignment = TextAlignment::Left;
     bool wrapped = false;
+    // The paragraph's base direction. Auto takes it from the string's first
+    // strong letter, so a right-to-left sentence that starts with a Latin name
+    // would read left to right; owners that know their reader's direction say
+    // it. In a right-to-left paragraph Left and Right alignment swap, as
+    // Qt's own text does: Left is where reading starts.
+    Qt::LayoutDirection textDirection = Qt::LayoutDirectionAuto;
 
     // Gradient layers: colours along the line from startPoint to endPoint,
     // both in fractions of the bounds; locations (fractions of that line, in

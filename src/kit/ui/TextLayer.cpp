@@ -26,6 +26,9 @@ void TextLayer::setAlignment(TextAlignment alignment) {
 void TextLayer::setWrapped(bool wrapped) {
     changeAtOnce(&LayerState::wrapped, wrapped);
 }
+void TextLayer::setTextDirection(Qt::LayoutDirection direction) {
+    changeAtOnce(&LayerState::textDirection, direction);
+}
 
 QFont TextLayer::fontFor(const LayerState& state, const QPaintDevice& device) {
     QFont font = state.font.value_or(QFont());

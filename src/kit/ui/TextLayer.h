@@ -25,6 +25,9 @@ public:
     void setAlignment(TextAlignment alignment);
     bool isWrapped() const { return model_.wrapped; }
     void setWrapped(bool wrapped);
+    // See LayerState::textDirection.
+    Qt::LayoutDirection textDirection() const { return model_.textDirection; }
+    void setTextDirection(Qt::LayoutDirection direction);
 
     // The size the string needs in the layer's font: on one line, or within
     // the bounds' width when wrapped. A layer given this size shows all of

@@ -9,7 +9,11 @@ is heard counting down to the installer's exit, or at the deadline, and prints o
 object with all it saw:
 
   tree:        the objects of the window before the press
-  pressed:     whether the button's press action was done
+  treeAfter:   the objects of the window once the progress area has taken
+               the button's place
+  defaultAction: the name of the button's first action, which a screen
+               reader does when told to activate it
+  pressed:     whether the button's default action was done
   polled:      the progress bar's values as read, in order, each once
   valueEvents: the values the progress bar announced
   textEvents:  [role, inserted text] of the texts that were announced
@@ -62,6 +66,20 @@ def value_of(node):
     }
 
 
+def actions_of(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return None
+    return [action.getName(index) for index in range(action.nActions)]
+
+
+def described(node):
+    return {"role": role_of(node), "name": node.name, "text": text_of(node),
+            "value": value_of(node), "actions": actions_of(node),
+            "showing": node.getState().contains(pyatspi.STATE_SHOWING)}
+
+
 def nodes(root):
     """Every object under root, depth first, read afresh from the program."""
     root.clearCache()
@@ -98,21 +116,19 @@ def installer():
 
 
 def press(button):
+    """Activates the button as a screen reader does: by its first action."""
     action = button.queryAction()
-    for index in range(action.nActions):
-        if action.getName(index) == "Press":
-            report["pressed"] = bool(action.doAction(index))
-            return
-    raise RuntimeError("the button has no press action")
+    if action.nActions == 0:
+        raise RuntimeError("the button has no action")
+    report["defaultAction"] = action.getName(0)
+    report["pressed"] = bool(action.doAction(0))
 
 
 def main():
     application = wait_for(installer, "application " + application_name)
     button = wait_for(lambda: find(application, "push button", "Install"), "Install button")
     for node in nodes(application):
-        report["tree"].append(
-            {"role": role_of(node), "name": node.name, "text": text_of(node),
-             "value": value_of(node)})
+        report["tree"].append(described(node))
 
     def heard(event):
         if event.type.startswith("object:property-change:accessible-value"):
@@ -141,6 +157,9 @@ def main():
             shown = text_of(found["status"])
             if not report["statusTexts"] or report["statusTexts"][-1] != shown:
                 report["statusTexts"].append(shown)
+        # The button view fades out over 0.8 seconds once pressed.
+        if "treeAfter" not in report and time.monotonic() > found["pressedAt"] + 2:
+            report["treeAfter"] = [described(node) for node in nodes(application)]
         if time.monotonic() > deadline:
             report["problem"] = "no countdown heard before the deadline"
             pyatspi.Registry.stop()
@@ -148,6 +167,7 @@ def main():
         return True
 
     press(button)
+    found["pressedAt"] = time.monotonic()
     GLib.timeout_add(100, look)
     pyatspi.Registry.start()
 

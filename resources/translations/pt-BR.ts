@@ -91,9 +91,12 @@
         <source>Installation Succeeded</source>
         <translation>Instalação concluída</translation>
     </message>
-    <message>
-        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %d seconds.</source>
-        <translation>O Tavo foi instalado com sucesso e o instalador será fechado automaticamente em %d segundos.</translation>
+    <message numerus="yes">
+        <source>Tavo is installed successfully and the Tavo installer will exit automatically after %n seconds.</source>
+        <translation>
+            <numerusform>O Tavo foi instalado com sucesso e o instalador será fechado automaticamente em %n segundo.</numerusform>
+            <numerusform>O Tavo foi instalado com sucesso e o instalador será fechado automaticamente em %n segundos.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Get Started</source>
@@ -125,11 +128,11 @@
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up %@ and try again.</source>
-        <translation>Não há espaço em disco suficiente para instalar o Tavo. Liberte %@ e tente novamente.</translation>
+        <translation>Não há espaço em disco suficiente para instalar o Tavo. Libere %@ e tente novamente.</translation>
     </message>
     <message>
         <source>There is not enough disk space to install Tavo. Free up some space and try again.</source>
-        <translation>Não há espaço em disco suficiente para instalar o Tavo. Liberte algum espaço e tente novamente.</translation>
+        <translation>Não há espaço em disco suficiente para instalar o Tavo. Libere algum espaço e tente novamente.</translation>
     </message>
     <message>
         <source>Click here for additional help.</source>
