@@ -45,8 +45,8 @@
 #include <QTextLayout>
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
