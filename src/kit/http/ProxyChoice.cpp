@@ -86,9 +86,12 @@ std::optional<ProxyRoute> ProxyChoice::routeFor(const std::string& url) {
         }
     }
     auto route = resolver_ ? resolver_(url) : std::nullopt;
-    log("Proxies for " + key + ": " +
-        (route ? describeRoute(*route)
-               : std::string("as the proxy variables say (none from the system settings)")));
+    // Only a choice the system's settings made is worth a line: without one the
+    // transfer goes as the proxy variables say, and a request sent while the
+    // application closes (the quit event) must not write after the log's last line.
+    if (route) {
+        log("Proxies for " + key + ": " + describeRoute(*route));
+    }
     std::lock_guard lock(mutex_);
     routes_.emplace(key, route);
     return route;
