@@ -1,5 +1,7 @@
 #include "e2e/support/NginxServer.h"
 
+#include "e2e/support/LoopbackPorts.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
@@ -18,39 +20,6 @@ namespace {
 
 const char* const nginxProgram = "/usr/sbin/nginx";
 
-sockaddr_in loopback(std::uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    return address;
-}
-
-// A port nobody listens on right now. Another process may take it before nginx
-// does; the caller then tries another.
-std::uint16_t freePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    auto address = loopback(0);
-    socklen_t length = sizeof address;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (fd >= 0) {
-            close(fd);
-        }
-        throw std::runtime_error("no free port on 127.0.0.1");
-    }
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-bool accepts(std::uint16_t port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    auto address = loopback(port);
-    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return connected;
-}
-
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -65,7 +34,7 @@ NginxServer::NginxServer(const TestAuthority& authority, std::filesystem::path f
     const auto certificate = authority.issueServerCertificate("nginx");
     // Another server on a fixed port would answer in nginx's place.
     for (const auto port : options_.ports) {
-        if (accepts(port)) {
+        if (loopbackAccepts(port)) {
             throw std::runtime_error("port " + std::to_string(port) +
                                      " of 127.0.0.1 is taken by another program");
         }
@@ -86,7 +55,7 @@ NginxServer::~NginxServer() {
 
 bool NginxServer::tryStart(const TestAuthority::Issued& certificate) {
     const auto ports =
-        options_.ports.empty() ? std::vector<std::uint16_t>{freePort()} : options_.ports;
+        options_.ports.empty() ? std::vector<std::uint16_t>{freeLoopbackPort()} : options_.ports;
     port_ = ports.front();
     const auto in = [this](const char* name) {
         return (folder_ / name).string();
@@ -134,7 +103,7 @@ bool NginxServer::tryStart(const TestAuthority::Issued& certificate) {
         throw std::runtime_error("cannot run " + std::string(nginxProgram));
     }
     for (int i = 0; i < 500; ++i) {
-        if (std::ranges::all_of(ports, accepts)) {
+        if (std::ranges::all_of(ports, loopbackAccepts)) {
             return true;
         }
         if (process_.state() == QProcess::NotRunning) {

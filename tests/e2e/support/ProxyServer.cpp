@@ -1,5 +1,7 @@
 #include "e2e/support/ProxyServer.h"
 
+#include "e2e/support/LoopbackPorts.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
@@ -16,40 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-sockaddr_in loopback(std::uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-std::uint16_t freePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    auto address = loopback(0);
-    socklen_t length = sizeof address;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (fd >= 0) {
-            close(fd);
-        }
-        throw std::runtime_error("no free port");
-    }
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-bool accepts(std::uint16_t port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const auto address = loopback(port);
-    const bool connected =
-        fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0) {
-        close(fd);
-    }
-    return connected;
-}
-
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -58,7 +26,7 @@ std::string readFile(const fs::path& path) {
 } // namespace
 
 std::uint16_t ProxyServer::deadPort() {
-    return freePort();
+    return freeLoopbackPort();
 }
 
 ProxyServer::ProxyServer(fs::path folder, Options options)
@@ -134,7 +102,7 @@ void ProxyServer::writeConfiguration() const {
 }
 
 bool ProxyServer::tryStart() {
-    port_ = freePort();
+    port_ = freeLoopbackPort();
     writeConfiguration();
     QStringList arguments;
     switch (options_.kind) {
@@ -176,7 +144,7 @@ bool ProxyServer::tryStart() {
             output_ += process_.readAll().toStdString();
             return false;
         }
-        if (accepts(port_)) {
+        if (loopbackAccepts(port_)) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
