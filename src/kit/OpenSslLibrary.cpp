@@ -34,6 +34,11 @@ KIT_FORWARD(crypto, void, ERR_clear_error, (), ())
 KIT_FORWARD(crypto, unsigned long, ERR_peek_last_error, (), ())
 KIT_FORWARD(crypto, const char*, ERR_reason_error_string, (unsigned long code), (code))
 
+KIT_FORWARD(crypto, int, CRYPTO_get_ex_new_index,
+            (int type, long number, void* argument, CRYPTO_EX_new* create, CRYPTO_EX_dup* copy,
+             CRYPTO_EX_free* release),
+            (type, number, argument, create, copy, release))
+
 KIT_FORWARD(crypto, EVP_MD_CTX*, EVP_MD_CTX_new, (), ())
 KIT_FORWARD(crypto, void, EVP_MD_CTX_free, (EVP_MD_CTX * context), (context))
 KIT_FORWARD(crypto, const EVP_MD*, EVP_sha256, (), ())
@@ -98,7 +103,24 @@ KIT_FORWARD(crypto, X509*, PEM_read_bio_X509,
 KIT_FORWARD(crypto, void, X509_free, (X509 * certificate), (certificate))
 KIT_FORWARD(crypto, int, X509_STORE_add_cert, (X509_STORE * store, X509* certificate),
             (store, certificate))
+KIT_FORWARD(crypto, X509*, X509_STORE_CTX_get0_cert, (const X509_STORE_CTX* verification),
+            (verification))
+KIT_FORWARD(crypto, void*, X509_STORE_CTX_get_ex_data,
+            (const X509_STORE_CTX* verification, int index), (verification, index))
+KIT_FORWARD(crypto, X509_NAME*, X509_get_subject_name, (const X509* certificate), (certificate))
+KIT_FORWARD(crypto, X509_NAME*, X509_get_issuer_name, (const X509* certificate), (certificate))
+KIT_FORWARD(crypto, int, X509_NAME_print_ex,
+            (BIO * bio, const X509_NAME* name, int indent, unsigned long flags),
+            (bio, name, indent, flags))
 
 KIT_FORWARD(ssl, X509_STORE*, SSL_CTX_get_cert_store, (const SSL_CTX* context), (context))
+KIT_FORWARD(ssl, int, SSL_CTX_set_ex_data, (SSL_CTX * context, int index, void* data),
+            (context, index, data))
+KIT_FORWARD(ssl, void*, SSL_CTX_get_ex_data, (const SSL_CTX* context, int index), (context, index))
+KIT_FORWARD(ssl, int, SSL_CTX_get_verify_mode, (const SSL_CTX* context), (context))
+KIT_FORWARD(ssl, void, SSL_CTX_set_verify, (SSL_CTX * context, int mode, SSL_verify_cb callback),
+            (context, mode, callback))
+KIT_FORWARD(ssl, SSL_CTX*, SSL_get_SSL_CTX, (const SSL* connection), (connection))
+KIT_FORWARD(ssl, int, SSL_get_ex_data_X509_STORE_CTX_idx, (), ())
 
 } // extern "C"

@@ -179,6 +179,39 @@ TEST(CurlDataTask, TransportFailuresAreErrorsWithCurlsMessage) {
     }
 }
 
+TEST(CurlDataTask, AnUntrustedCertificateIsNamedAndATrustedOneStillServes) {
+    TestHttpsServer server;
+    server.setHandler([](const TestHttpsServer::Request&) {
+        TestHttpsServer::Response response;
+        response.body = "served";
+        return response;
+    });
+    TestHttpsServer untrusted; // its own authority, which the client does not know
+    // With and without an extra authority: the handshake is watched either way.
+    for (const bool trustsServer : {true, false}) {
+        SCOPED_TRACE(trustsServer ? "trusting the server" : "trusting nothing extra");
+        kit::CurlHttpClient client(trustsServer ? trusting(server)
+                                                : kit::CurlHttpClient::Settings{});
+        kit::HttpRequest request;
+        request.url = untrusted.url("/");
+        const auto refused = sendAndWait(client, request);
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().code, CURLE_PEER_FAILED_VERIFICATION);
+        EXPECT_THAT(refused.error().message,
+                    testing::StartsWith("The server's certificate could not be verified "
+                                        "(subject CN=localhost, issuer CN=Throwaway Test "
+                                        "Authority): SSL certificate problem"));
+        EXPECT_TRUE(untrusted.requests().empty());
+
+        if (trustsServer) {
+            request.url = server.url("/");
+            const auto served = sendAndWait(client, request);
+            ASSERT_TRUE(served.has_value()) << served.error().message;
+            EXPECT_EQ(served->body, "served");
+        }
+    }
+}
+
 TEST(CurlDataTask, RedirectsAreFollowedOverHttpsOnly) {
     TestHttpsServer server;
     server.setHandler([&](const TestHttpsServer::Request& request) {
@@ -910,6 +943,8 @@ TEST_F(CurlDownload, UntrustedCertificateFails) {
     EXPECT_EQ(run.outcome->error->kind, Kind::tls);
     EXPECT_EQ(run.outcome->error->code, CURLE_PEER_FAILED_VERIFICATION)
         << run.outcome->error->message;
+    EXPECT_THAT(run.outcome->error->message,
+                testing::HasSubstr("(subject CN=localhost, issuer CN=Throwaway Test Authority)"));
     EXPECT_FALSE(std::filesystem::exists(destination));
     EXPECT_FALSE(std::filesystem::exists(partialOf(destination)));
     EXPECT_TRUE(stranger.requests().empty());

@@ -119,17 +119,79 @@ void CurlWorker::loadExtraCertificates() {
     }
 }
 
-CURLcode CurlWorker::addExtraCertificates(CURL*, void* sslContext, void* worker) {
+namespace {
+
+// The slots of a connection's TLS context that name its transfer's worker and
+// easy handle. The handle is only a key into the worker's map: the context may
+// outlive it.
+enum class ContextSlot { worker, easy };
+
+int contextIndex(ContextSlot slot) {
+    static const int indexes[] = {
+        SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr),
+        SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr),
+    };
+    return indexes[static_cast<int>(slot)];
+}
+
+// A name as one line, "CN=localhost,O=Example". Control characters and
+// separators within values are escaped, so a server's name cannot forge lines
+// of the log.
+std::string oneLine(const X509_NAME* name) {
+    BIO* text = BIO_new(BIO_s_mem());
+    if (text == nullptr) {
+        return {};
+    }
+    X509_NAME_print_ex(text, name, 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(text, &data);
+    std::string line(data != nullptr && size > 0 ? std::string(data, size) : std::string());
+    BIO_free(text);
+    return line;
+}
+
+} // namespace
+
+CURLcode CurlWorker::prepareTls(CURL* easy, void* sslContext, void* worker) {
+    auto* context = static_cast<SSL_CTX*>(sslContext);
+    auto* self = static_cast<CurlWorker*>(worker);
     // curl has loaded the system's store into the context by now; these are
     // trusted in addition to it.
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    for (X509* certificate : static_cast<CurlWorker*>(worker)->extraCertificates_) {
+    X509_STORE* store = SSL_CTX_get_cert_store(context);
+    for (X509* certificate : self->extraCertificates_) {
         // A certificate already in the store (curl may share one store between
         // connections) is not an error.
         X509_STORE_add_cert(store, certificate);
     }
     ERR_clear_error();
+    // The verification itself stays as curl set it: the callback only looks.
+    SSL_CTX_set_ex_data(context, contextIndex(ContextSlot::worker), self);
+    SSL_CTX_set_ex_data(context, contextIndex(ContextSlot::easy), easy);
+    SSL_CTX_set_verify(context, SSL_CTX_get_verify_mode(context),
+                       &CurlWorker::notePresentedCertificate);
     return CURLE_OK;
+}
+
+int CurlWorker::notePresentedCertificate(int verified, X509_STORE_CTX* verification) {
+    auto* connection = static_cast<SSL*>(
+        X509_STORE_CTX_get_ex_data(verification, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    const SSL_CTX* context = connection != nullptr ? SSL_get_SSL_CTX(connection) : nullptr;
+    auto* self = context != nullptr ? static_cast<CurlWorker*>(SSL_CTX_get_ex_data(
+                                          context, contextIndex(ContextSlot::worker)))
+                                    : nullptr;
+    // Called for each certificate of the chain; the one being verified is
+    // always the server's own.
+    if (const X509* leaf = X509_STORE_CTX_get0_cert(verification); self != nullptr && leaf) {
+        auto* easy =
+            static_cast<CURL*>(SSL_CTX_get_ex_data(context, contextIndex(ContextSlot::easy)));
+        // Only a transfer still in flight is noted; a handle that is gone may
+        // share its address with a later one.
+        if (self->active_.contains(easy)) {
+            self->presented_[easy] = {oneLine(X509_get_subject_name(leaf)),
+                                      oneLine(X509_get_issuer_name(leaf))};
+        }
+    }
+    return verified;
 }
 
 bool CurlWorker::post(std::function<void(CurlWorker&)> work) {
@@ -218,6 +280,7 @@ void CurlWorker::collectFinished() {
         const auto found = active_.find(easy);
         if (found == active_.end()) {
             routes_.erase(easy);
+            presented_.erase(easy);
             continue;
         }
         if (result != CURLE_OK && tryNextWay(easy, result)) {
@@ -226,12 +289,17 @@ void CurlWorker::collectFinished() {
         const std::shared_ptr<CurlTransfer> transfer = found->second;
         active_.erase(found);
         const auto route = routes_.extract(easy);
+        const auto presented = presented_.extract(easy);
         if (result == CURLE_OK && route) {
             const Route& taken = route.mapped();
             proxies_->noteCarried(taken.url, taken.ways[taken.current]);
         } else if (result != CURLE_OK) {
-            transfer->setFailureDetail(
-                inspectFailure(easy, result, route ? &route.mapped() : nullptr));
+            CurlFailureDetail detail =
+                inspectFailure(easy, result, route ? &route.mapped() : nullptr);
+            if (result == CURLE_PEER_FAILED_VERIFICATION && presented) {
+                detail.untrustedCertificate = presented.mapped();
+            }
+            transfer->setFailureDetail(std::move(detail));
         }
         transfer->finished(result);
     }
@@ -264,6 +332,7 @@ void CurlWorker::abandonAll() {
         transfer->abandoned();
     }
     routes_.clear();
+    presented_.clear();
 }
 
 EasyHandle CurlWorker::makeEasy(const std::string& url, char* errorBuffer) {
@@ -291,10 +360,8 @@ EasyHandle CurlWorker::makeEasy(const std::string& url, char* errorBuffer) {
     if (!settings_.userAgent.empty()) {
         curl_easy_setopt(handle, CURLOPT_USERAGENT, settings_.userAgent.c_str());
     }
-    if (!extraCertificates_.empty()) {
-        curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &CurlWorker::addExtraCertificates);
-        curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, this);
-    }
+    curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &CurlWorker::prepareTls);
+    curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, this);
     // A proxy from the environment signs in with whatever scheme it offers.
     curl_easy_setopt(handle, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
     if (auto ways = proxies_->routeFor(url); ways && !ways->empty()) {
@@ -320,6 +387,7 @@ void CurlWorker::remove(CURL* easy) {
     curl_multi_remove_handle(multi_, easy);
     active_.erase(easy);
     routes_.erase(easy);
+    presented_.erase(easy);
 }
 
 void CurlWorker::applyWay(CURL* easy, Route& route) {
@@ -449,6 +517,11 @@ std::string CurlFailureDetail::describe(CURLcode result, const char* errorBuffer
         errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(result);
     if (proxy) {
         text = proxy->description() + ": " + text;
+    }
+    if (untrustedCertificate) {
+        text = "The server's certificate could not be verified (subject " +
+               untrustedCertificate->subject + ", issuer " + untrustedCertificate->issuer +
+               "): " + text;
     }
     return text;
 }

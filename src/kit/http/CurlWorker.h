@@ -17,6 +17,7 @@
 
 // OpenSSL's certificate type, without OpenSSL's headers.
 struct x509_st;
+struct x509_store_ctx_st;
 
 namespace kit {
 
@@ -51,10 +52,19 @@ struct HeaderListFree {
 };
 using HeaderList = std::unique_ptr<curl_slist, HeaderListFree>;
 
+// The names on the certificate a server presented, as one line each.
+struct PresentedCertificate {
+    std::string subject;
+    std::string issuer;
+};
+
 // What the worker learnt of a failed transfer before handing it its result.
 struct CurlFailureDetail {
     // The failure was the proxy's.
     std::optional<ProxyFailure> proxy;
+    // The server's certificate was not trusted: the one it presented, so that a
+    // person behind a proxy that re-signs connections can say what to trust.
+    std::optional<PresentedCertificate> untrustedCertificate;
 
     // The message for a failed transfer: what failed and where, then curl's words.
     std::string describe(CURLcode result, const char* errorBuffer) const;
@@ -136,7 +146,10 @@ private:
     // its route, within the same attempt, as a browser does.
     bool tryNextWay(CURL* easy, CURLcode result);
     CurlFailureDetail inspectFailure(CURL* easy, CURLcode result, const Route* route) const;
-    static CURLcode addExtraCertificates(CURL* easy, void* sslContext, void* worker);
+    // Called by curl for each new TLS connection: adds the extra certificates
+    // and notes the certificate the server presents.
+    static CURLcode prepareTls(CURL* easy, void* sslContext, void* worker);
+    static int notePresentedCertificate(int verified, x509_store_ctx_st* verification);
 
     const CurlHttpClient::Settings settings_;
     const std::shared_ptr<ProxyChoice> proxies_;
@@ -151,6 +164,8 @@ private:
     // Worker thread only.
     std::map<CURL*, std::shared_ptr<CurlTransfer>> active_;
     std::map<CURL*, Route> routes_;
+    // The leaf certificate each transfer's server presented in its handshake.
+    std::map<CURL*, PresentedCertificate> presented_;
     // Kept from one turn of the loop to the next, so that their memory is too.
     std::vector<std::function<void(CurlWorker&)>> running_;
     std::vector<std::shared_ptr<CurlTransfer>> due_;
