@@ -3,6 +3,7 @@
 // its own for every run.
 
 #include "e2e/support/TavoInstallRun.h"
+#include "e2e/support/TestAuthority.h"
 #include "e2e/support/TestDistribution.h"
 #include "engine/signature/CodeSignature.h"
 #include "kit/ExtendedAttributes.h"
@@ -11,6 +12,7 @@
 #include "support/TestFolders.h"
 
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -355,3 +357,25 @@ TEST_F(TavoInstallTest, aDiskTooFullToUnpackKeepsTheArchiveForTheNextRun) {
 }
 
 } // namespace
+
+// Behind a proxy that re-signs connections the person must tell their IT team
+// what to trust: the failure names the certificate the server presented.
+TEST_F(TavoInstallTest, anUntrustedServerIsRefusedAndItsCertificateNamed) {
+    auto& published = distribution();
+    published.publish(published.makeSample(sampleOptions("1.0")));
+    const e2e::TestAuthority stranger(root / "stranger");
+    auto list = arguments(root / "Applications", {"--no-launch"});
+    // The same server, with trust in another authority only.
+    *(std::ranges::find(list, "--ca-file") + 1) = stranger.caFile().string();
+    TavoInstallRun run(root / "home");
+
+    const auto result = run.run(list);
+
+    EXPECT_EQ(result.exitCode, 1) << result.transcript();
+    const std::string named = "The server's certificate could not be verified (subject "
+                              "CN=localhost, issuer CN=Tavo Test Authority)";
+    EXPECT_NE(result.err.find(named), std::string::npos) << result.transcript();
+    EXPECT_NE(run.log().find(named), std::string::npos) << run.log();
+    EXPECT_TRUE(published.server().requests().empty());
+    EXPECT_FALSE(fs::exists(root / "Applications/Tavo.app"));
+}
