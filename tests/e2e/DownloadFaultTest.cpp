@@ -189,7 +189,7 @@ const FaultCase faultCases[] = {
      true, 2, 3, 0, true, "download error: The server answered with status 503", "1.0"},
     {"UntrustedCertificateMovesToTheAlternativeHost",
      [](int, const Archives& archives) { return file(archives.first); }, false, 3, 0, 1, false,
-     "download error: SSL certificate problem", "1.0"},
+     "download error: The server's certificate could not be verified", "1.0"},
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
