@@ -129,6 +129,16 @@ def main():
     button = wait_for(lambda: find(application, "push button", "Install"), "Install button")
     for node in nodes(application):
         report["tree"].append(described(node))
+    found = {}
+
+    def poll_bar():
+        if "bar" not in found:
+            found["bar"] = find(application, "progress bar")
+            found["status"] = find(application, "status bar")
+        if found.get("bar") is not None:
+            current = found["bar"].queryValue().currentValue
+            if not report["polled"] or report["polled"][-1] != current:
+                report["polled"].append(current)
 
     def heard(event):
         if event.type.startswith("object:property-change:accessible-value"):
@@ -138,21 +148,16 @@ def main():
             inserted = str(event.any_data)
             report["textEvents"].append([role_of(event.source), inserted])
             if "seconds" in inserted:
+                # The countdown can come between two polls on a busy machine:
+                # read the bar once more so its final value is not missed.
+                poll_bar()
                 pyatspi.Registry.stop()
 
     pyatspi.Registry.registerEventListener(
         heard, "object:property-change:accessible-value", "object:text-changed:insert")
 
-    found = {}
-
     def look():
-        if "bar" not in found:
-            found["bar"] = find(application, "progress bar")
-            found["status"] = find(application, "status bar")
-        if found.get("bar") is not None:
-            current = found["bar"].queryValue().currentValue
-            if not report["polled"] or report["polled"][-1] != current:
-                report["polled"].append(current)
+        poll_bar()
         if found.get("status") is not None:
             shown = text_of(found["status"])
             if not report["statusTexts"] or report["statusTexts"][-1] != shown:
