@@ -1,7 +1,7 @@
 // One line of a response's head, as the server sent it.
 
 #include "FuzzCheck.h"
-#include "kit/http/CurlWorker.h"
+#include "kit/http/CurlHeaderLine.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "kit/http/CurlWorker.h"
+#include "kit/http/CurlHeaderLine.h"
 
 #include <gtest/gtest.h>
 

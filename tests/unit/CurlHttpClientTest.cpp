@@ -1,6 +1,7 @@
 #include "kit/http/CurlHttpClient.h"
 #include "kit/Dispatch.h"
 #include "kit/http/PartialDownload.h"
+#include "kit/http/ProxyChoice.h"
 #include "kit/http/ResumeRecord.h"
 #include "support/MainQueue.h"
 #include "support/SmallDisk.h"
@@ -210,6 +211,28 @@ TEST(CurlDataTask, AnUntrustedCertificateIsNamedAndATrustedOneStillServes) {
             EXPECT_EQ(served->body, "served");
         }
     }
+}
+
+TEST(CurlDataTask, AnUntrustedCertificateOfAnHttpsProxyIsNamedAsTheProxys) {
+    TestHttpsServer server;
+    // The proxy's handshake comes first and fails: it never sees a CONNECT.
+    TestHttpsServer proxy;
+    const std::string proxyAddress = "https://127.0.0.1:" + std::to_string(proxy.port());
+    kit::CurlHttpClient::Settings settings = trusting(server);
+    settings.proxies = std::make_shared<kit::ProxyChoice>(nullptr);
+    settings.proxies->setFixedProxy(*kit::ProxyAddress::parse(proxyAddress).value());
+    kit::CurlHttpClient client(settings);
+
+    kit::HttpRequest request;
+    request.url = server.url("/");
+    const auto refused = sendAndWait(client, request);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().code, CURLE_PEER_FAILED_VERIFICATION);
+    EXPECT_THAT(refused.error().message,
+                testing::StartsWith("The certificate of the proxy " + proxyAddress +
+                                    " could not be verified (subject CN=localhost, issuer "
+                                    "CN=Throwaway Test Authority): SSL certificate problem"));
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST(CurlDataTask, RedirectsAreFollowedOverHttpsOnly) {

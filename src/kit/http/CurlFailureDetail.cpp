@@ -1,0 +1,22 @@
+#include "kit/http/CurlFailureDetail.h"
+
+namespace kit {
+
+std::string CurlFailureDetail::describe(CURLcode result, const char* errorBuffer) const {
+    std::string text =
+        errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(result);
+    if (proxy) {
+        text = proxy->description() + ": " + text;
+    }
+    if (untrustedCertificate) {
+        // First, so that a message cut short still says whose certificate it was.
+        const std::string whose = untrustedProxy.empty()
+                                      ? std::string("The server's certificate")
+                                      : "The certificate of the proxy " + untrustedProxy;
+        text = whose + " could not be verified (subject " + untrustedCertificate->subject +
+               ", issuer " + untrustedCertificate->issuer + "): " + text;
+    }
+    return text;
+}
+
+} // namespace kit

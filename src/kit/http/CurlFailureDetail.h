@@ -1,0 +1,32 @@
+#pragma once
+
+#include "kit/http/ProxyFailure.h"
+
+#include <curl/curl.h>
+#include <optional>
+#include <string>
+
+namespace kit {
+
+// The names on the certificate a peer presented, as one line each.
+struct PresentedCertificate {
+    std::string subject;
+    std::string issuer;
+};
+
+// What the worker learnt of a failed transfer before handing it its result.
+struct CurlFailureDetail {
+    // The failure was the proxy's.
+    std::optional<ProxyFailure> proxy;
+    // A certificate was not trusted: the one presented, so that a person behind
+    // a proxy that re-signs connections can say what to trust.
+    std::optional<PresentedCertificate> untrustedCertificate;
+    // The untrusted certificate was the proxy's ("https://proxy.example:3129"),
+    // not the server's.
+    std::string untrustedProxy;
+
+    // The message for a failed transfer: what failed and where, then curl's words.
+    std::string describe(CURLcode result, const char* errorBuffer) const;
+};
+
+} // namespace kit
