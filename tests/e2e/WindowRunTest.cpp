@@ -414,6 +414,44 @@ TEST_F(WindowRun, AProxyThatAsksForASignInOnTheResumeIsAnsweredInTheDialog) {
     }
 }
 
+// The desktop's automatic proxy configuration names a PAC file that is not
+// there: the window says so in its error dialog, naming the file, and nothing
+// is downloaded past the proxy the file would have named.
+TEST_F(WindowRun, APacFileThatCannotBeReadEndsInTheErrorDialogNamingIt) {
+    if (const auto missing = e2e::SessionBus::missingPart()) {
+        GTEST_SKIP() << *missing;
+    }
+    serve({});
+    auto bus = e2e::SessionBus::start(run->environment());
+    ASSERT_TRUE(bus) << bus.error();
+    run->setVariable("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString((*bus)->address()));
+    run->setVariable("DESKTOP_SESSION", "gnome");
+    run->setVariable("GSETTINGS_BACKEND", "dconf");
+    const std::string pac = "file://" + (root / "missing.pac").string();
+    for (const std::vector<std::string>& setting : std::vector<std::vector<std::string>>{
+             {"ignore-hosts", "['direct.test']"}, {"mode", "auto"}, {"autoconfig-url", pac}}) {
+        const auto gsettings = run->startBeside(
+            "/usr/bin/gsettings", {"set", "org.gnome.system.proxy", setting[0], setting[1]});
+        ASSERT_TRUE(gsettings->waitForFinished(20000));
+        ASSERT_EQ(gsettings->exitCode(), 0) << gsettings->readAllStandardError().toStdString();
+    }
+
+    const auto window = launch();
+    clickInstall(window);
+    const std::string message = "The PAC file at " + pac + " could not be read";
+    ASSERT_TRUE(run->waitForLog("[download] [1 times] " + message)) << run->log();
+    std::this_thread::sleep_for(800ms);
+    screenshot("pac-unreadable");
+    EXPECT_TRUE(run->isRunning());
+    ASSERT_TRUE(input->pressKey(window, "Escape"));
+    EXPECT_EQ(run->finish(15s), 0) << run->output() << run->log();
+
+    EXPECT_TRUE(distribution->server().requests().empty());
+    EXPECT_EQ(count(run->log(), "[download] [2 times]"), 0u) << run->log();
+    EXPECT_TRUE(collector->waitFor("install_error", {{"type", "download"}}, 5s));
+    EXPECT_FALSE(fs::exists(installedApp()));
+}
+
 TEST_F(WindowRun, ClosingTheWindowIsAQuitRequestThatAsksDuringTheDownload) {
     // Four seconds of download: still under way when the answer comes.
     serve(atRate(1024 * 1024), withPayload(4 * 1024 * 1024));
