@@ -203,6 +203,10 @@
         <translation>El servidor intermediari %@ ha rebutjat la connexió amb el servidor de baixada.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>No s'ha pogut llegir el fitxer de configuració del servidor intermediari %@. Comproveu la configuració del servidor intermediari i torneu-ho a provar.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo encara s'està instal·lant. Segur que vols sortir?</translation>
     </message>

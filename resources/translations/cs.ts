@@ -204,6 +204,10 @@
         <translation>Proxy server %@ odmítl spojení se serverem pro stahování.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Konfigurační soubor proxy %@ nelze přečíst. Zkontrolujte nastavení proxy a zkuste to znovu.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo se stále instaluje. Opravdu chcete instalační program ukončit?</translation>
     </message>

@@ -203,6 +203,10 @@
         <translation>Proxyserveren %@ afviste forbindelsen til downloadserveren.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Proxykonfigurationsfilen %@ kunne ikke læses. Kontrollér proxyindstillingerne, og prøv igen.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo er stadig ved at blive installeret. Er du sikker på, at du vil afslutte?</translation>
     </message>

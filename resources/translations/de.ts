@@ -203,6 +203,10 @@
         <translation>Der Proxy %@ hat die Verbindung zum Download-Server abgelehnt.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Die Proxy-Konfigurationsdatei %@ konnte nicht gelesen werden. Überprüfen Sie die Proxy-Einstellungen und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo wird noch installiert. Möchten Sie das Installationsprogramm wirklich beenden?</translation>
     </message>

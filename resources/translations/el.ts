@@ -203,6 +203,10 @@
         <translation>Ο διακομιστής μεσολάβησης %@ απέρριψε τη σύνδεση με τον διακομιστή λήψης.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Δεν ήταν δυνατή η ανάγνωση του αρχείου ρυθμίσεων διακομιστή μεσολάβησης %@. Ελέγξτε τις ρυθμίσεις του διακομιστή μεσολάβησης και δοκιμάστε ξανά.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Η εγκατάσταση του Tavo βρίσκεται ακόμα σε εξέλιξη. Θέλετε σίγουρα να κάνετε έξοδο;</translation>
     </message>

@@ -203,6 +203,10 @@
         <translation>El proxy %@ ha rechazado la conexión con el servidor de descarga.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>No se ha podido leer el archivo de configuración del proxy %@. Comprueba la configuración del proxy y vuelve a intentarlo.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo aún se está instalando. ¿Seguro que quieres salir?</translation>
     </message>

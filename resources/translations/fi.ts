@@ -203,6 +203,10 @@
         <translation>Välityspalvelin %@ esti yhteyden latauspalvelimeen.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Välityspalvelimen määritystiedostoa %@ ei voitu lukea. Tarkista välityspalvelimen asetukset ja yritä uudelleen.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavon asennus on vielä kesken. Haluatko varmasti lopettaa?</translation>
     </message>

@@ -203,6 +203,10 @@
         <translation>Le proxy %@ a refusé la connexion au serveur de téléchargement.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Le fichier de configuration du proxy %@ est illisible. Vérifiez les réglages du proxy et réessayez.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>L'installation de Tavo est en cours. Voulez-vous vraiment quitter ?</translation>
     </message>

@@ -203,6 +203,10 @@
         <translation>שרת הפרוקסי %@ דחה את החיבור לשרת ההורדה.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>לא ניתן לקרוא את קובץ תצורת הפרוקסי %@. יש לבדוק את הגדרות הפרוקסי ולנסות שוב.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>ההתקנה של Tavo עדיין מתבצעת. האם לצאת בכל זאת?</translation>
     </message>

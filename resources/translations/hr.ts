@@ -204,6 +204,10 @@
         <translation>Proxy poslužitelj %@ odbio je vezu s poslužiteljem za preuzimanje.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Konfiguracijsku datoteku proxyja %@ nije moguće pročitati. Provjerite postavke proxyja i pokušajte ponovno.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Instalacija aplikacije Tavo još je u tijeku. Želite li zaista izaći?</translation>
     </message>

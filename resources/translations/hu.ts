@@ -202,6 +202,10 @@
         <translation>A(z) %@ proxy elutasította a kapcsolatot a letöltési kiszolgálóval.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>A(z) %@ proxykonfigurációs fájl nem olvasható. Ellenőrizze a proxybeállításokat, és próbálja újra.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>A Tavo telepítése még folyamatban van. Biztosan kilép?</translation>
     </message>

@@ -203,6 +203,10 @@
         <translation>Il proxy %@ ha rifiutato la connessione al server di download.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Impossibile leggere il file di configurazione del proxy %@. Controlla le impostazioni del proxy e riprova.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>L'installazione di Tavo è ancora in corso. Vuoi davvero uscire?</translation>
     </message>

@@ -202,6 +202,10 @@
         <translation>プロキシ %@ がダウンロードサーバへの接続を拒否しました。</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>プロキシ設定ファイル %@ を読み込めません。プロキシ設定を確認して、もう一度お試しください。</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavoのインストール中です。終了してもよろしいですか？</translation>
     </message>

@@ -202,6 +202,10 @@
         <translation>프록시 %@에서 다운로드 서버 연결을 거부했습니다.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>프록시 구성 파일 %@을(를) 읽을 수 없습니다. 프록시 설정을 확인한 후 다시 시도하십시오.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo를 아직 설치하는 중입니다. 종료하시겠습니까?</translation>
     </message>

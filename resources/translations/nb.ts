@@ -203,6 +203,10 @@
         <translation>Proxyserveren %@ avviste tilkoblingen til nedlastingsserveren.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Kunne ikke lese proxykonfigurasjonsfilen %@. Kontroller proxyinnstillingene og prøv igjen.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo installeres fortsatt. Er du sikker på at du vil avslutte?</translation>
     </message>

@@ -203,6 +203,10 @@
         <translation>De proxy %@ heeft de verbinding met de downloadserver geweigerd.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Het proxyconfiguratiebestand %@ kan niet worden gelezen. Controleer de proxyinstellingen en probeer het opnieuw.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo wordt nog geïnstalleerd. Weet je zeker dat je wilt stoppen?</translation>
     </message>

@@ -204,6 +204,10 @@
         <translation>Serwer proxy %@ odrzucił połączenie z serwerem pobierania.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Nie można odczytać pliku konfiguracji proxy %@. Sprawdź ustawienia proxy i spróbuj ponownie.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Instalacja Tavo wciąż trwa. Czy na pewno chcesz zakończyć?</translation>
     </message>

@@ -203,6 +203,10 @@
         <translation>O proxy %@ recusou a ligação ao servidor de transferência.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Não foi possível ler o arquivo de configuração do proxy %@. Verifique as configurações do proxy e tente novamente.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>O Tavo ainda está sendo instalado. Tem certeza de que deseja sair?</translation>
     </message>

@@ -204,6 +204,10 @@
         <translation>Proxy-ul %@ a refuzat conexiunea cu serverul de descărcare.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Fișierul de configurare proxy %@ nu poate fi citit. Verificați setările proxy și încercați din nou.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo încă se instalează. Sigur vrei să ieși?</translation>
     </message>

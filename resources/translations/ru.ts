@@ -204,6 +204,10 @@
         <translation>Прокси-сервер %@ отклонил подключение к серверу загрузки.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Не удалось прочитать файл настройки прокси %@. Проверьте настройки прокси и повторите попытку.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Установка Tavo ещё не завершена. Вы действительно хотите выйти?</translation>
     </message>

@@ -204,6 +204,10 @@
         <translation>Proxy server %@ odmietol pripojenie k serveru na sťahovanie.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Konfiguračný súbor proxy %@ nie je možné prečítať. Skontrolujte nastavenia proxy a skúste to znova.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo sa stále inštaluje. Naozaj chcete inštalátor ukončiť?</translation>
     </message>

@@ -203,6 +203,10 @@
         <translation>Proxyservern %@ nekade anslutningen till nedladdningsservern.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Det gick inte att läsa proxykonfigurationsfilen %@. Kontrollera proxyinställningarna och försök igen.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo installeras fortfarande. Vill du verkligen avsluta?</translation>
     </message>

@@ -202,6 +202,10 @@
         <translation>พร็อกซี %@ ปฏิเสธการเชื่อมต่อกับเซิร์ฟเวอร์ดาวน์โหลด</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>ไม่สามารถอ่านไฟล์กำหนดค่าพร็อกซี %@ ได้ โปรดตรวจสอบการตั้งค่าพร็อกซีแล้วลองอีกครั้ง</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo ยังติดตั้งไม่เสร็จ คุณแน่ใจหรือไม่ว่าต้องการออก</translation>
     </message>

@@ -202,6 +202,10 @@
         <translation>%@ proxy sunucusu indirme sunucusuna bağlantıyı reddetti.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>%@ proxy yapılandırma dosyası okunamadı. Proxy ayarlarını denetleyip yeniden deneyin.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo hâlâ yükleniyor. Çıkmak istediğinizden emin misiniz?</translation>
     </message>

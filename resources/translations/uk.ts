@@ -204,6 +204,10 @@
         <translation>Проксі-сервер %@ відхилив з’єднання із сервером завантаження.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Не вдалося прочитати файл конфігурації проксі %@. Перевірте налаштування проксі та спробуйте ще раз.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Встановлення Tavo ще триває. Ви дійсно бажаєте вийти?</translation>
     </message>

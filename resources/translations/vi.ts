@@ -202,6 +202,10 @@
         <translation>Proxy %@ đã từ chối kết nối tới máy chủ tải xuống.</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>Không thể đọc tệp cấu hình proxy %@. Hãy kiểm tra cài đặt proxy rồi thử lại.</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo vẫn đang được cài đặt. Bạn có chắc chắn muốn thoát không?</translation>
     </message>

@@ -202,6 +202,10 @@
         <translation>代理服务器 %@ 拒绝了与下载服务器的连接。</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>无法读取代理配置文件 %@。请检查代理设置，然后重试。</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo 仍在安装中。确定要退出吗？</translation>
     </message>

@@ -202,6 +202,10 @@
         <translation>代理伺服器 %@ 拒絕了與下載伺服器的連線。</translation>
     </message>
     <message>
+        <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
+        <translation>無法讀取代理設定檔 %@。請檢查代理設定，然後再試一次。</translation>
+    </message>
+    <message>
         <source>Tavo is still installing. Are you sure you want to exit?</source>
         <translation>Tavo 仍在安裝中。確定要結束嗎？</translation>
     </message>

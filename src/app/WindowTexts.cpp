@@ -90,6 +90,11 @@ QString proxyError(const kit::ProxyFailure& failure) {
     case kit::ProxyFailure::Kind::connectionRefused:
         return localized("The proxy %@ refused the connection to the download server.",
                          {proxyName(failure)});
+    case kit::ProxyFailure::Kind::pacUnreadable:
+        return localized(
+            "The proxy configuration file %@ could not be read. Check the proxy settings and try "
+            "again.",
+            {QChar(0x2066) + QString::fromStdString(failure.proxy) + QChar(0x2069)});
     }
     return installError(std::nullopt);
 }

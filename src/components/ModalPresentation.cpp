@@ -109,15 +109,23 @@ void ModalPresentation::presentAsModalDialogIn(QWidget& view, QWidget* window, b
 }
 
 void ModalPresentation::presentInside(QWidget& content, bool endEditing, QWidget& view) {
+    // The field the view gave the focus to while it was being made (a
+    // sign-in's user name) takes it once the view shows, so that typing
+    // starts there; ending the editing beneath must not take it away. Taken
+    // before the view moves into the mask, which forgets it.
+    QPointer<QWidget> wanted(view.focusWidget());
     auto* mask = new MaskView(&content);
     mask->host(view);
     mask->raise();
     mask->setShowed(true);
     mask->hide();
     QPointer<QWidget> edited(&content);
-    Fade::fadeIn(*mask, fadeDuration, [edited, endEditing] {
+    Fade::fadeIn(*mask, fadeDuration, [edited, endEditing, wanted] {
         if (endEditing && edited) {
             ModalPresentation::endEditing(*edited);
+        }
+        if (wanted && wanted->isVisible()) {
+            wanted->setFocus(Qt::OtherFocusReason);
         }
     });
 }

@@ -48,9 +48,7 @@ void AttemptPolicy::stop() {
 bool AttemptPolicy::retriesAutomatically(const InstallerState& failure) {
     return failure.kind() == InstallerState::Kind::failed &&
            failure.failedType() == FailedType::download && !failure.diskSpaceNeeded() &&
-           // Another try with the same credentials would only be refused again
-           // (and may lock the person's account).
-           !(failure.proxyFailure() && failure.proxyFailure()->needsSignIn());
+           !(failure.proxyFailure() && !failure.proxyFailure()->worthRetrying());
 }
 
 bool AttemptPolicy::usesPrimaryAddress(int times) {

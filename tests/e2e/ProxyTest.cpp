@@ -46,6 +46,25 @@ protected:
         return std::make_unique<TavoInstallRun>(root / ("home" + std::to_string(++runs)));
     }
 
+    // A run on a private session bus of a GNOME desktop whose settings the
+    // gsettings commands have written, with no proxy variable.
+    std::unique_ptr<TavoInstallRun> newDesktopRun(const std::string& settings) {
+        auto run = newRun();
+        run->setVariable("DESKTOP_SESSION", "gnome");
+        run->setVariable("GSETTINGS_BACKEND", "dconf");
+        run->setLauncher(
+            {"dbus-run-session", "--", "sh", "-c", settings + " && exec \"$0\" \"$@\""});
+        return run;
+    }
+
+    // The desktop's automatic configuration from the PAC file at url.
+    static std::string pacSettings(const std::string& url) {
+        return "gsettings set org.gnome.system.proxy ignore-hosts \"['direct.test']\" && "
+               "gsettings set org.gnome.system.proxy mode auto && "
+               "gsettings set org.gnome.system.proxy autoconfig-url '" +
+               url + "'";
+    }
+
     std::vector<std::string> arguments(std::vector<std::string> more = {}) {
         auto list = distribution->installArguments();
         list.insert(list.end(),
@@ -235,11 +254,7 @@ TEST_F(ProxyTest, FollowsTheDesktopsManualSettingsAndItsPacFile) {
     };
     for (const auto& [name, settings, inLog] : cases) {
         fs::remove_all(root / "Applications");
-        const auto run = newRun();
-        run->setVariable("DESKTOP_SESSION", "gnome");
-        run->setVariable("GSETTINGS_BACKEND", "dconf");
-        run->setLauncher(
-            {"dbus-run-session", "--", "sh", "-c", settings + " && exec \"$0\" \"$@\""});
+        const auto run = newDesktopRun(settings);
         const auto result = run->run(arguments());
         ASSERT_EQ(result.exitCode, 0) << name << "\n" << result.transcript() << run->log();
         for (const auto& text : inLog) {
@@ -248,4 +263,48 @@ TEST_F(ProxyTest, FollowsTheDesktopsManualSettingsAndItsPacFile) {
         }
     }
     EXPECT_NE(proxy.log().find("CONNECT " + serverTarget()), std::string::npos) << proxy.log();
+}
+
+// libproxy answers "direct" for a PAC file it cannot fetch: the download must
+// not go past the proxy the file would have named without a word. A PAC file
+// that is read and says DIRECT is followed as before.
+TEST_F(ProxyTest, APacFileThatCannotBeReadIsNamedInsteadOfGoingDirect) {
+    const std::string dead = std::to_string(ProxyServer::deadPort());
+    const fs::path direct = root / "direct.pac";
+    std::ofstream(direct) << "function FindProxyForURL(url, host) { return \"DIRECT\"; }\n";
+    struct Case {
+        const char* name;
+        std::string url;
+        // What the failure says; empty when the install goes through.
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing file", "file://" + (root / "missing.pac").string(),
+         "The PAC file at file://" + (root / "missing.pac").string() + " could not be read"},
+        {"server not there", "http://127.0.0.1:" + dead + "/proxy.pac",
+         "The PAC file at http://127.0.0.1:" + dead + "/proxy.pac could not be read"},
+        // The address's credentials are not shown.
+        {"server not there, with a sign-in in the address",
+         std::string("http://ann:") + password + "@127.0.0.1:" + dead + "/proxy.pac",
+         "The PAC file at http://127.0.0.1:" + dead + "/proxy.pac could not be read"},
+        {"readable, DIRECT", "file://" + direct.string(), ""},
+    };
+    for (const auto& [name, url, message] : cases) {
+        fs::remove_all(root / "Applications");
+        const auto run = newDesktopRun(pacSettings(url));
+        const auto result = run->run(arguments());
+        if (message.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << name << "\n" << result.transcript() << run->log();
+            EXPECT_TRUE(installed()) << name;
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1) << name << "\n" << result.transcript();
+        EXPECT_FALSE(installed()) << name;
+        EXPECT_NE(result.err.find(message), std::string::npos) << name << "\n" << result.err;
+        EXPECT_NE(run->log().find(message), std::string::npos) << name << "\n" << run->log();
+        // Read once for the run, so not tried again by itself.
+        EXPECT_EQ(result.out.find("trying again"), std::string::npos) << name << result.out;
+        EXPECT_TRUE(distribution->server().requests().empty()) << name;
+        expectNoPassword(result, *run);
+    }
 }

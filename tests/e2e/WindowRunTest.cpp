@@ -6,6 +6,7 @@
 #include "e2e/support/AnalyticsCollector.h"
 #include "e2e/support/DesktopInput.h"
 #include "e2e/support/InstallerAppRun.h"
+#include "e2e/support/ProxyServer.h"
 #include "e2e/support/RunProgram.h"
 #include "e2e/support/SessionBus.h"
 #include "e2e/support/SessionUser.h"
@@ -13,10 +14,13 @@
 #include "e2e/support/VirtualDisplay.h"
 #include "support/TestFolders.h"
 
+#include <QByteArray>
+#include <QUrl>
 #include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sys/xattr.h>
@@ -201,6 +205,31 @@ protected:
         EXPECT_TRUE(display->screenshot(fs::path(TAVO_SCREENSHOT_DIR) / (name + ".png")));
     }
 
+    // Starts the download and quits during it: the partial file and its
+    // resume record stay, with kept bytes of the archive.
+    void quitDuringTheDownload(std::uintmax_t& kept) {
+        const auto window = launch();
+        clickInstall(window);
+        ASSERT_TRUE(run->waitForLog("[1 times] https://localhost:18443/")) << run->log();
+        std::this_thread::sleep_for(800ms);
+
+        // A quit request during the download asks first; "Exit" is its Escape key.
+        run->sendSignal(SIGTERM);
+        std::this_thread::sleep_for(700ms);
+        screenshot("quit-confirmation");
+        ASSERT_TRUE(run->isRunning()) << "quit without asking\n" << run->log();
+        ASSERT_TRUE(input->pressKey(window, "Escape"));
+        ASSERT_EQ(run->finish(15s), 0) << run->output() << run->log();
+
+        ASSERT_TRUE(fs::exists(resumeRecord())) << run->log();
+        ASSERT_TRUE(fs::exists(partialFile()));
+        kept = fs::file_size(partialFile());
+        EXPECT_GT(kept, 0u);
+        EXPECT_LT(kept, archiveSize);
+    }
+
+    fs::path partialFile() const { return run->workingDirectory() / "tavo-mac-full.dmg.partial"; }
+    fs::path resumeRecord() const { return run->workingDirectory() / ".resumeData"; }
     fs::path installedApp() const { return run->userApplications() / "Tavo.app"; }
 
     bool verifies(const fs::path& app) const {
@@ -270,32 +299,15 @@ TEST_F(WindowRun, ClickingInstallDownloadsInstallsLaunchesAndQuitsAfterTheCountd
 
 TEST_F(WindowRun, QuittingDuringTheDownloadKeepsWhatArrivedAndTheNextRunResumes) {
     serve(atRate(1024 * 1024), withPayload(2 * 1024 * 1024));
-    auto window = launch();
-    clickInstall(window);
-    ASSERT_TRUE(run->waitForLog("[1 times] https://localhost:18443/")) << run->log();
-    std::this_thread::sleep_for(800ms);
-
-    // A quit request during the download asks first; "Exit" is its Escape key.
-    run->sendSignal(SIGTERM);
-    std::this_thread::sleep_for(700ms);
-    screenshot("quit-confirmation");
-    ASSERT_TRUE(run->isRunning()) << "quit without asking\n" << run->log();
-    ASSERT_TRUE(input->pressKey(window, "Escape"));
-    ASSERT_EQ(run->finish(15s), 0) << run->output() << run->log();
-
-    const auto partial = run->workingDirectory() / "tavo-mac-full.dmg.partial";
-    ASSERT_TRUE(fs::exists(run->workingDirectory() / ".resumeData")) << run->log();
-    ASSERT_TRUE(fs::exists(partial));
-    const auto kept = fs::file_size(partial);
-    EXPECT_GT(kept, 0u);
-    EXPECT_LT(kept, archiveSize);
+    std::uintmax_t kept = 0;
+    ASSERT_NO_FATAL_FAILURE(quitDuringTheDownload(kept));
     const std::vector<std::string> firstRun{"open", "click_install_button", "quit", "install"};
     EXPECT_EQ(loggedEvents(run->log()), firstRun) << run->log();
     ASSERT_TRUE(collector->waitFor("install", {{"result", "fail"}}, 5s));
     EXPECT_FALSE(fs::exists(installedApp()));
 
     // The next run asks only for the rest.
-    window = launch();
+    const auto window = launch();
     clickInstall(window);
     ASSERT_TRUE(collector->waitFor("install", {{"result", "succeed"}}, 30s)) << run->log();
     EXPECT_EQ(run->finish(20s), 0) << run->output() << run->log();
@@ -308,7 +320,136 @@ TEST_F(WindowRun, QuittingDuringTheDownloadKeepsWhatArrivedAndTheNextRunResumes)
     EXPECT_EQ(requests[1].status, 206);
     EXPECT_EQ(requests[1].bodyBytes, archiveSize - kept);
     EXPECT_TRUE(verifies(installedApp()));
-    EXPECT_FALSE(fs::exists(run->workingDirectory() / ".resumeData"));
+    EXPECT_FALSE(fs::exists(resumeRecord()));
+}
+
+// The office's proxy starts asking for a sign-in while a partial download
+// waits on disk: the resume meets a 407, the person signs in through the
+// window's dialog (a wrong password first), and the download goes on from the
+// bytes it has. The user name and both passwords reach neither the log, the
+// resume record nor the analytics requests, in any form.
+TEST_F(WindowRun, AProxyThatAsksForASignInOnTheResumeIsAnsweredInTheDialog) {
+    serve(atRate(1024 * 1024), withPayload(3 * 1024 * 1024));
+    e2e::ProxyServer proxy(root / "proxy", {});
+    run->setVariable("https_proxy", QString::fromStdString(proxy.address()));
+    std::uintmax_t kept = 0;
+    ASSERT_NO_FATAL_FAILURE(quitDuringTheDownload(kept));
+    const auto firstRun = distribution->server().requests();
+    ASSERT_EQ(firstRun.size(), 1u);
+
+    // tinyproxy takes letters, digits and "-._" in its own configuration;
+    // the refused password has what an address or a form would encode.
+    const std::string user = "ann-Qv7x.proxy";
+    const std::string password = "Kp4-zR9_wT2.m";
+    const std::string wrongPassword = "wr0ng/P@ss:w+rd%";
+    proxy.restart({.kind = e2e::ProxyServer::Kind::tinyproxy, .user = user, .password = password});
+    const std::string endpoint = "127.0.0.1:" + std::to_string(proxy.port());
+
+    const auto before = run->log().size();
+    const auto window = launch();
+    // The analytics requests go through the proxy too: until the sign-in they
+    // are refused, so the click is seen in the log.
+    ASSERT_TRUE(input->pressKey(window, "Return"));
+    ASSERT_TRUE(run->waitForLog("The proxy http://" + endpoint + " asks for a sign-in", before))
+        << run->log();
+    std::this_thread::sleep_for(700ms);
+    screenshot("proxy-sign-in");
+    ASSERT_TRUE(input->type(window, user));
+    ASSERT_TRUE(input->pressKey(window, "Tab"));
+    ASSERT_TRUE(input->type(window, wrongPassword));
+    ASSERT_TRUE(input->pressKey(window, "Return"));
+    ASSERT_TRUE(run->waitForLog("The proxy http://" + endpoint + " refused the sign-in", before))
+        << run->log();
+    std::this_thread::sleep_for(700ms);
+    screenshot("proxy-sign-in-refused");
+    // What the record says of the download while the sign-in waits.
+    const auto record = readFile(resumeRecord());
+    EXPECT_FALSE(record.empty());
+
+    ASSERT_TRUE(input->type(window, user));
+    ASSERT_TRUE(input->pressKey(window, "Tab"));
+    ASSERT_TRUE(input->type(window, password));
+    ASSERT_TRUE(input->pressKey(window, "Return"));
+    ASSERT_TRUE(collector->waitFor("install", {{"result", "succeed"}}, 30s)) << run->log();
+    EXPECT_EQ(run->finish(20s), 0) << run->output() << run->log();
+    EXPECT_TRUE(verifies(installedApp()));
+    EXPECT_NE(proxy.log().find("CONNECT localhost:18443"), std::string::npos) << proxy.log();
+
+    // Nothing came twice: the refused attempts never reached the server, and
+    // the one after the sign-in asked for the rest alone.
+    const auto requests = distribution->server().requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].range, "bytes=" + std::to_string(kept) + "-");
+    EXPECT_EQ(requests[1].status, 206);
+    EXPECT_EQ(requests[1].bodyBytes, archiveSize - kept);
+    const auto served = requests[0].bodyBytes + requests[1].bodyBytes;
+    // What was on its way when the first run quit is the only slack.
+    EXPECT_LE(served, archiveSize + 256 * 1024);
+    std::cout << "archive " << archiveSize << " bytes, kept " << kept << ", served in all "
+              << served << "\n";
+
+    // The proxy is named by its address alone.
+    const auto log = run->log();
+    EXPECT_NE(log.find("Connected to https://localhost:18443 through the proxy http://" + endpoint),
+              std::string::npos)
+        << log;
+    const auto encoded = [](const std::string& text) {
+        return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
+    };
+    const auto base64 = [](const std::string& text) {
+        return QByteArray::fromStdString(text).toBase64().toStdString();
+    };
+    const std::pair<const char*, std::string> places[] = {
+        {"log", log},
+        {"resume record", record},
+        {"analytics requests", collector->everythingReceived()},
+    };
+    for (const auto& [place, text] : places) {
+        for (const auto& secret :
+             {user, password, wrongPassword, encoded(wrongPassword), base64(user + ":" + password),
+              base64(user + ":" + wrongPassword)}) {
+            EXPECT_EQ(text.find(secret), std::string::npos) << place << " holds " << secret << "\n"
+                                                            << text;
+        }
+    }
+}
+
+// The desktop's automatic proxy configuration names a PAC file that is not
+// there: the window says so in its error dialog, naming the file, and nothing
+// is downloaded past the proxy the file would have named.
+TEST_F(WindowRun, APacFileThatCannotBeReadEndsInTheErrorDialogNamingIt) {
+    if (const auto missing = e2e::SessionBus::missingPart()) {
+        GTEST_SKIP() << *missing;
+    }
+    serve({});
+    auto bus = e2e::SessionBus::start(run->environment());
+    ASSERT_TRUE(bus) << bus.error();
+    run->setVariable("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString((*bus)->address()));
+    run->setVariable("DESKTOP_SESSION", "gnome");
+    run->setVariable("GSETTINGS_BACKEND", "dconf");
+    const std::string pac = "file://" + (root / "missing.pac").string();
+    for (const std::vector<std::string>& setting : std::vector<std::vector<std::string>>{
+             {"ignore-hosts", "['direct.test']"}, {"mode", "auto"}, {"autoconfig-url", pac}}) {
+        const auto gsettings = run->startBeside(
+            "/usr/bin/gsettings", {"set", "org.gnome.system.proxy", setting[0], setting[1]});
+        ASSERT_TRUE(gsettings->waitForFinished(20000));
+        ASSERT_EQ(gsettings->exitCode(), 0) << gsettings->readAllStandardError().toStdString();
+    }
+
+    const auto window = launch();
+    clickInstall(window);
+    const std::string message = "The PAC file at " + pac + " could not be read";
+    ASSERT_TRUE(run->waitForLog("[download] [1 times] " + message)) << run->log();
+    std::this_thread::sleep_for(800ms);
+    screenshot("pac-unreadable");
+    EXPECT_TRUE(run->isRunning());
+    ASSERT_TRUE(input->pressKey(window, "Escape"));
+    EXPECT_EQ(run->finish(15s), 0) << run->output() << run->log();
+
+    EXPECT_TRUE(distribution->server().requests().empty());
+    EXPECT_EQ(count(run->log(), "[download] [2 times]"), 0u) << run->log();
+    EXPECT_TRUE(collector->waitFor("install_error", {{"type", "download"}}, 5s));
+    EXPECT_FALSE(fs::exists(installedApp()));
 }
 
 TEST_F(WindowRun, ClosingTheWindowIsAQuitRequestThatAsksDuringTheDownload) {

@@ -510,6 +510,15 @@ protected:
                                                      "http://proxy.corp.example.com:3128",
                                                      "proxy.corp.example.com:3128", 407};
             downloads->last().completion(refused);
+        } else if (name == "pac_unreadable") {
+            clickInstall();
+            kit::DownloadOutcome unread;
+            unread.error = kit::DownloadError{kit::DownloadError::Kind::proxy, 0,
+                                              "The PAC file could not be read"};
+            unread.error->proxy =
+                kit::ProxyFailure{kit::ProxyFailure::Kind::pacUnreadable,
+                                  "http://wpad.corp.example.com/proxy.pac", "", 0, "status 404"};
+            downloads->last().completion(unread);
         } else if (name == "warning") {
             steps->moveOutcomes = {MoveOutcome::Kind::pending};
             clickInstall();
@@ -547,8 +556,8 @@ TEST_P(LanguageDialogTest, TheDialogFitsTheWindowAndEveryTextItsFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, LanguageDialogTest,
-                         testing::Values("error", "disk_full", "proxy_sign_in", "warning",
-                                         "channel_identifier", "invalid_identifier",
+                         testing::Values("error", "disk_full", "proxy_sign_in", "pac_unreadable",
+                                         "warning", "channel_identifier", "invalid_identifier",
                                          "quit_confirmation"),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;

@@ -195,6 +195,23 @@ TEST_F(ModalPresentationTest, EndEditingOnceTheMaskIsIn) {
     EXPECT_EQ(maskOfDialog()->alphaValue(), 1.0);
 }
 
+// A dialog that asks for something (a sign-in's user name) gives its first
+// field the focus while it is made: typing starts there once the mask is in,
+// and the editing beneath has ended.
+TEST_F(ModalPresentationTest, TheDialogsOwnFieldTakesTheTypingOnceTheMaskIsIn) {
+    auto* own = new QLineEdit(&dialog);
+    own->setGeometry(10, 10, 150, 30);
+    own->setFocus();
+    field.setFocus();
+    ModalPresentation::presentAsModalDialogIn(dialog, &window, true);
+    finishFades();
+    EXPECT_FALSE(field.hasFocus());
+    ASSERT_TRUE(own->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "ann");
+    EXPECT_EQ(own->text(), "ann");
+    EXPECT_EQ(field.text(), "");
+}
+
 TEST_F(ModalPresentationTest, DismissingFadesTheMaskOutAndGivesTheDialogBack) {
     // Dismissed through the view, through the window's content, or through
     // the view that hosts the mask.

@@ -51,6 +51,14 @@ TEST(AttemptPolicyAddresses, AlternateAfterTwoAttemptsOnThePrimary) {
     }
 }
 
+namespace {
+
+InstallerState proxyFailed(kit::ProxyFailure::Kind kind) {
+    return InstallerState::proxyFailed({kind, "http://proxy.test:3128", "proxy.test:3128"});
+}
+
+} // namespace
+
 TEST(AttemptPolicyFailures, OnlyDownloadsThatMayFareBetterAreRetriedWithoutAsking) {
     const struct {
         const char* name;
@@ -66,6 +74,13 @@ TEST(AttemptPolicyFailures, OnlyDownloadsThatMayFareBetterAreRetriedWithoutAskin
          false},
         {"move", InstallerState::failed(FailedType::move, "Failed to move"), false},
         {"not a failure", InstallerState::installing(), false},
+        // The next proxy may be up by then.
+        {"proxy unreachable", proxyFailed(kit::ProxyFailure::Kind::unreachable), true},
+        // The same credentials would only be refused again.
+        {"proxy sign-in refused", proxyFailed(kit::ProxyFailure::Kind::signInRefused), false},
+        {"proxy sign-in missing", proxyFailed(kit::ProxyFailure::Kind::signInRequired), false},
+        // The PAC file is read once for the run.
+        {"PAC file unreadable", proxyFailed(kit::ProxyFailure::Kind::pacUnreadable), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AttemptPolicy::retriesAutomatically(c.failure), c.retried) << c.name;

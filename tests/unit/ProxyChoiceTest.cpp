@@ -1,6 +1,7 @@
 #include "kit/http/ProxyChoice.h"
 #include "kit/http/Libproxy.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -163,4 +164,61 @@ TEST(ProxyChoice, LogsWhichWayCarriedEachHostOnceAndWithoutCredentials) {
     for (const auto& line : lines) {
         EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
     }
+}
+
+// When the system's settings send a request straight to its server, the check
+// of what they meant (a PAC file that cannot be read) runs once for the run,
+// is logged once, and stops only the requests that would have gone direct.
+TEST(ProxyChoice, AFailedDirectCheckStopsOnlyTheRequestsThatWouldGoDirect) {
+    int checks = 0;
+    const kit::ProxyFailure unreadable{kit::ProxyFailure::Kind::pacUnreadable,
+                                       "http://wpad.test/proxy.pac", "", 0, "status 404"};
+    ProxyChoice choice(
+        [](const std::string& url) -> std::optional<ProxyRoute> {
+            if (url.find("proxied.test") != std::string::npos) {
+                return ProxyRoute{proxy("http://127.0.0.1:3128")};
+            }
+            return std::nullopt;
+        },
+        [&]() -> std::optional<kit::ProxyFailure> {
+            ++checks;
+            return unreadable;
+        });
+    std::vector<std::string> lines;
+    choice.setLog([&](const std::string& line) { lines.push_back(line); });
+
+    EXPECT_EQ(choice.failureFor("https://files.test/a.7z"), std::nullopt) << "not yet resolved";
+    EXPECT_EQ(choice.routeFor("https://proxied.test/a.7z"),
+              ProxyRoute{proxy("http://127.0.0.1:3128")});
+    EXPECT_EQ(checks, 0) << "a route the settings chose needs no check";
+    EXPECT_EQ(choice.failureFor("https://proxied.test/a.7z"), std::nullopt);
+
+    EXPECT_EQ(choice.routeFor("https://files.test/a.7z"), std::nullopt);
+    EXPECT_EQ(choice.routeFor("https://other.test/b.7z"), std::nullopt);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(choice.failureFor("https://files.test/a.7z"), unreadable);
+    EXPECT_EQ(choice.failureFor("https://other.test/b.7z"), unreadable);
+    EXPECT_EQ(choice.failureFor("https://proxied.test/a.7z"), std::nullopt);
+    const auto said = std::ranges::count_if(lines, [](const std::string& line) {
+        return line.find("The PAC file at http://wpad.test/proxy.pac could not be read") !=
+               std::string::npos;
+    });
+    EXPECT_EQ(said, 1) << testing::PrintToString(lines);
+
+    // tavo-install's --proxy: the system's settings are not asked at all.
+    choice.setFixedProxy(std::nullopt);
+    EXPECT_EQ(choice.failureFor("https://files.test/a.7z"), std::nullopt);
+}
+
+TEST(ProxyChoice, APassedDirectCheckLeavesDirectRequestsAlone) {
+    int checks = 0;
+    ProxyChoice choice([](const std::string&) { return std::nullopt; },
+                       [&]() -> std::optional<kit::ProxyFailure> {
+                           ++checks;
+                           return std::nullopt;
+                       });
+    EXPECT_EQ(choice.routeFor("https://files.test/a.7z"), std::nullopt);
+    EXPECT_EQ(choice.routeFor("https://other.test/a.7z"), std::nullopt);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(choice.failureFor("https://files.test/a.7z"), std::nullopt);
 }

@@ -2,6 +2,7 @@
 
 #include "kit/Dispatch.h"
 #include "kit/http/CurlTransferError.h"
+#include "kit/http/ProxyChoice.h"
 
 #include <charconv>
 
@@ -154,6 +155,17 @@ void CurlDownloadTask::begin(CurlWorker& worker) {
     if (!easy_) {
         complete(DownloadOutcome{
             curlDownloadError(CURLE_OUT_OF_MEMORY, "Could not start a download"), std::nullopt});
+        return;
+    }
+    // Choosing the way (in makeEasy) may have found that the system's proxy
+    // settings cannot be followed: that fails the download rather than letting
+    // it go past the proxy.
+    const auto& proxies =
+        worker.settings().proxies ? worker.settings().proxies : ProxyChoice::shared();
+    if (auto failure = proxies->failureFor(plan_.url)) {
+        DownloadError error(DownloadError::Kind::proxy, 0, failure->description());
+        error.proxy = std::move(failure);
+        fail(std::move(error));
         return;
     }
     CURL* easy = easy_.get();

@@ -23,6 +23,7 @@ extern "C" {
 KIT_FORWARD(curl, CURLcode, curl_global_init, (long flags), (flags))
 KIT_FORWARD(curl, CURL*, curl_easy_init, (), ())
 KIT_FORWARD(curl, void, curl_easy_cleanup, (CURL * easy), (easy))
+KIT_FORWARD(curl, CURLcode, curl_easy_perform, (CURL * easy), (easy))
 
 // The one argument's type follows from the option's number, as libcurl reads it.
 CURLcode(curl_easy_setopt)(CURL* easy, CURLoption option, ...) {

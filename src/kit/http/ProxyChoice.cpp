@@ -1,6 +1,7 @@
 #include "kit/http/ProxyChoice.h"
 
 #include "kit/http/Libproxy.h"
+#include "kit/http/PacFileCheck.h"
 
 #include <QUrl>
 
@@ -15,12 +16,13 @@ std::string routeKey(const std::string& url) {
         .toStdString();
 }
 
-ProxyChoice::ProxyChoice(Resolver resolver) : resolver_(std::move(resolver)) {}
+ProxyChoice::ProxyChoice(Resolver resolver, DirectCheck directCheck)
+    : resolver_(std::move(resolver)), directCheck_(std::move(directCheck)) {}
 
 const std::shared_ptr<ProxyChoice>& ProxyChoice::shared() {
     // Never destroyed: transfers may still ask as the process ends.
-    static const auto* const choice =
-        new std::shared_ptr<ProxyChoice>(std::make_shared<ProxyChoice>(&askLibproxy));
+    static const auto* const choice = new std::shared_ptr<ProxyChoice>(
+        std::make_shared<ProxyChoice>(&askLibproxy, PacFileCheck{}));
     return *choice;
 }
 
@@ -91,10 +93,30 @@ std::optional<ProxyRoute> ProxyChoice::routeFor(const std::string& url) {
     // application closes (the quit event) must not write after the log's last line.
     if (route) {
         log("Proxies for " + key + ": " + describeRoute(*route));
+    } else if (!directFailure_) {
+        // Written only under resolving_, read under mutex_ too.
+        auto failure = directCheck_ ? directCheck_() : std::nullopt;
+        if (failure) {
+            log(failure->description());
+        }
+        std::lock_guard lock(mutex_);
+        directFailure_ = std::move(failure);
     }
     std::lock_guard lock(mutex_);
     routes_.emplace(key, route);
     return route;
+}
+
+std::optional<ProxyFailure> ProxyChoice::failureFor(const std::string& url) const {
+    std::lock_guard lock(mutex_);
+    if (fixed_ || !directFailure_) {
+        return std::nullopt;
+    }
+    const auto found = routes_.find(routeKey(url));
+    if (found == routes_.end() || found->second) {
+        return std::nullopt;
+    }
+    return *directFailure_;
 }
 
 void ProxyChoice::noteCarried(const std::string& url, const std::optional<ProxyAddress>& way) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/http/ProxyAddress.h"
+#include "kit/http/ProxyFailure.h"
 
 #include <functional>
 #include <map>
@@ -27,8 +28,12 @@ public:
     // The route for a URL; nullopt when there is no answer, so that curl's own
     // reading of the proxy variables holds. May take a while (a PAC script).
     using Resolver = std::function<std::optional<ProxyRoute>(const std::string& url)>;
+    // When the resolver sends a request straight to its server: why that is
+    // not what the system's settings mean (a PAC file that cannot be read).
+    // Asked once for the run.
+    using DirectCheck = std::function<std::optional<ProxyFailure>()>;
 
-    explicit ProxyChoice(Resolver resolver);
+    explicit ProxyChoice(Resolver resolver, DirectCheck directCheck = {});
 
     // The process's choice, resolving through libproxy when it is installed.
     static const std::shared_ptr<ProxyChoice>& shared();
@@ -48,11 +53,15 @@ public:
     // Any thread but the main one: the first request to a host may wait for
     // the resolver.
     std::optional<ProxyRoute> routeFor(const std::string& url);
+    // Why a request to url, whose route is known, must not be sent: the
+    // system's settings could not be followed. Any thread.
+    std::optional<ProxyFailure> failureFor(const std::string& url) const;
     // Logs which way carried a request to url, once for each host and way.
     void noteCarried(const std::string& url, const std::optional<ProxyAddress>& way);
 
 private:
     Resolver resolver_;
+    DirectCheck directCheck_;
     mutable std::mutex mutex_;
     // Held while the resolver runs, so that one host is asked about once.
     std::mutex resolving_;
@@ -60,6 +69,8 @@ private:
     std::optional<ProxyCredentials> defaultCredentials_;
     std::map<std::string, ProxyCredentials> signIns_;
     std::map<std::string, std::optional<ProxyRoute>> routes_;
+    // What the direct check found, once it has run.
+    std::optional<std::optional<ProxyFailure>> directFailure_;
     std::map<std::string, std::string> carried_;
     std::function<void(const std::string&)> log_;
 };

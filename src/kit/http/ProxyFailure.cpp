@@ -13,6 +13,9 @@ std::string ProxyFailure::description() const {
     case Kind::connectionRefused:
         return "The proxy " + proxy + " refused the connection to the server" +
                (status != 0 ? " (status " + std::to_string(status) + ")" : std::string());
+    case Kind::pacUnreadable:
+        return "The PAC file at " + proxy + " could not be read" +
+               (reason.empty() ? std::string() : " (" + reason + ")");
     }
     return "The proxy " + proxy + " failed";
 }

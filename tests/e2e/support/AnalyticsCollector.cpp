@@ -52,6 +52,18 @@ std::vector<std::string> AnalyticsCollector::names() const {
     return names;
 }
 
+std::string AnalyticsCollector::everythingReceived() const {
+    std::string text;
+    for (const auto& request : server_.requests()) {
+        text += request.method + " " + request.target + "\n";
+        for (const auto& [name, value] : request.headers) {
+            text += name + ": " + value + "\n";
+        }
+        text += "\n" + request.body + "\n";
+    }
+    return text;
+}
+
 bool AnalyticsCollector::waitFor(const std::string& name, const nlohmann::json& params,
                                  std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -38,6 +38,9 @@ public:
     // Every event received so far, in the order the requests arrived.
     std::vector<Event> events() const;
     std::vector<std::string> names() const;
+    // Every request received so far as it came, one after the other: the
+    // request line's target, the header fields and the body.
+    std::string everythingReceived() const;
     // Waits until an event of that name with at least these parameters has
     // arrived; false when none comes in time.
     bool waitFor(const std::string& name, const nlohmann::json& params = nlohmann::json::object(),

@@ -62,6 +62,11 @@ bool DesktopInput::pressKey(const std::string& window, const std::string& key) c
     return xdotool({"windowfocus", "--sync", window}) && xdotool({"key", key});
 }
 
+bool DesktopInput::type(const std::string& window, const std::string& text) const {
+    return xdotool({"windowfocus", "--sync", window}) &&
+           xdotool({"type", "--delay", "30", "--", text});
+}
+
 bool DesktopInput::click(const std::string& window, int x, int y) const {
     return xdotool(
                {"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y)}) &&

@@ -29,6 +29,9 @@ public:
     // Gives the window the keyboard focus and presses the key (xdotool's names:
     // "Return", "Escape", "ctrl+q").
     bool pressKey(const std::string& window, const std::string& key) const;
+    // Gives the window the keyboard focus and types the text, one key per
+    // character, into whatever holds the focus inside it.
+    bool type(const std::string& window, const std::string& text) const;
     // Moves the pointer to a point of the window's inside and clicks the left
     // button there.
     bool click(const std::string& window, int x, int y) const;

@@ -75,13 +75,23 @@ bool NginxServer::tryStart(const TestAuthority::Issued& certificate) {
            << "  uwsgi_temp_path " << in("temp/uwsgi") << ";\n"
            << "  scgi_temp_path " << in("temp/scgi") << ";\n"
            << "  sendfile on;\n"
+           // Each port is a server of its own, with an ETag of its own for the
+           // same file, as two real servers give: nginx's own ("mtime-size")
+           // and the port. The Last-Modified stays the file's. The range
+           // filter compares If-Range with this ETag, so a server still
+           // honours its own validator and no other's.
+           << "  map $sent_http_etag $tavo_file_etag {\n"
+           << "    \"~^\\\"(?<inner>.*)\\\"$\" $inner;\n"
+           << "    default $sent_http_etag;\n"
+           << "  }\n"
            << "  server {\n";
     for (const auto port : ports) {
         config << "    listen 127.0.0.1:" << port << " ssl;\n";
     }
     config << "    ssl_certificate " << certificate.certificate.string() << ";\n"
            << "    ssl_certificate_key " << certificate.key.string() << ";\n"
-           << "    root " << options_.documentRoot.string() << ";\n";
+           << "    root " << options_.documentRoot.string() << ";\n"
+           << "    add_header ETag \"\\\"$tavo_file_etag-$server_port\\\"\";\n";
     if (options_.bytesPerSecond > 0) {
         config << "    limit_rate " << options_.bytesPerSecond << ";\n";
     }

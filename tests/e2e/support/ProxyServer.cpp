@@ -44,21 +44,37 @@ ProxyServer::ProxyServer(fs::path folder, Options options)
     fs::create_directories(folder_);
     fs::permissions(folder_, fs::perms::all, fs::perm_options::replace);
     for (int tries = 0; tries < 5; ++tries) {
-        if (tryStart()) {
+        if (tryStart(freeLoopbackPort())) {
             return;
         }
     }
     throw std::runtime_error("the proxy did not start: " + output_);
 }
 
-ProxyServer::~ProxyServer() {
+void ProxyServer::restart(Options options) {
+    stop();
+    // What it logged so far stays readable.
+    output_ += readFile(folder_ / "proxy.log");
+    fs::remove(folder_ / "proxy.log");
+    options_ = std::move(options);
+    if (!tryStart(port_)) {
+        throw std::runtime_error("the proxy did not start again: " + output_);
+    }
+}
+
+void ProxyServer::stop() {
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();
         if (!process_.waitForFinished(5000)) {
             process_.kill();
             process_.waitForFinished(5000);
         }
+        output_ += process_.readAll().toStdString();
     }
+}
+
+ProxyServer::~ProxyServer() {
+    stop();
     if (ownsFolder_) {
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
@@ -101,8 +117,8 @@ void ProxyServer::writeConfiguration() const {
     }
 }
 
-bool ProxyServer::tryStart() {
-    port_ = freeLoopbackPort();
+bool ProxyServer::tryStart(std::uint16_t port) {
+    port_ = port;
     writeConfiguration();
     QStringList arguments;
     switch (options_.kind) {

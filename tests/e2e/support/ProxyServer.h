@@ -33,6 +33,10 @@ public:
     ProxyServer(const ProxyServer&) = delete;
     ProxyServer& operator=(const ProxyServer&) = delete;
 
+    // Ends the proxy and starts it again on the same port with other options,
+    // as when its keeper turns on a sign-in. Throws when it cannot start.
+    void restart(Options options);
+
     std::uint16_t port() const { return port_; }
     // "http://127.0.0.1:<port>", "socks5h://…"
     std::string address() const;
@@ -43,7 +47,8 @@ public:
     static std::uint16_t deadPort();
 
 private:
-    bool tryStart();
+    bool tryStart(std::uint16_t port);
+    void stop();
     void writeConfiguration() const;
 
     std::filesystem::path folder_;
