@@ -172,35 +172,35 @@
     </message>
     <message>
         <source>Sign In to the Proxy</source>
-        <translation>Iniciar sessão no proxy</translation>
+        <translation>Entrar no proxy</translation>
     </message>
     <message>
         <source>The proxy %@ asks for a user name and password.</source>
-        <translation>O proxy %@ pede um nome de utilizador e uma palavra-passe.</translation>
+        <translation>O proxy %@ pede um nome de usuário e uma senha.</translation>
     </message>
     <message>
         <source>The proxy %@ did not accept the user name and password.</source>
-        <translation>O proxy %@ não aceitou o nome de utilizador e a palavra-passe.</translation>
+        <translation>O proxy %@ não aceitou o nome de usuário e a senha.</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation>Nome de utilizador</translation>
+        <translation>Nome de usuário</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation>Palavra-passe</translation>
+        <translation>Senha</translation>
     </message>
     <message>
         <source>Sign In</source>
-        <translation>Iniciar sessão</translation>
+        <translation>Entrar</translation>
     </message>
     <message>
         <source>The proxy %@ cannot be reached. Check the proxy settings and try again.</source>
-        <translation>Não é possível aceder ao proxy %@. Verifique as definições do proxy e tente novamente.</translation>
+        <translation>Não foi possível acessar o proxy %@. Verifique as configurações do proxy e tente novamente.</translation>
     </message>
     <message>
         <source>The proxy %@ refused the connection to the download server.</source>
-        <translation>O proxy %@ recusou a ligação ao servidor de transferência.</translation>
+        <translation>O proxy %@ recusou a conexão com o servidor de download.</translation>
     </message>
     <message>
         <source>The proxy configuration file %@ could not be read. Check the proxy settings and try again.</source>
