@@ -8,7 +8,14 @@
 //   memory      peak resident memory of tavo-install over the whole installation
 //               (goal: under 64 MiB)
 //   unpacking   unpacking, checking and moving by tavo-install against a bare
-//               `7zz x` of the same archive (goal: ratio at most 1.3)
+//               `7zz x` of the same archive (goal: ratio at most 1.2), with the
+//               share of it that the archive's listing (`7zz l -slt`, for the
+//               free-space check) takes on its own
+//   click       what a person waits for: from the start of tavo-install to the
+//               launched application, against `curl -o` followed by `7zz x`
+//               (goal: ratio at most 1.05)
+//   proxy       the download phase through tinyproxy on loopback against
+//               `curl -x` through the same proxy (goal: ratio at most 1.05)
 //   resume      after tavo-install is stopped at about half of the download, the
 //               bytes the server sends the next run against the bytes still
 //               missing (goal: at most 1 MiB more), stopped by Ctrl-C and by SIGKILL
@@ -17,6 +24,7 @@
 //
 // Figures are medians over the rounds. A figure never fails the program; it
 // exits non-zero only when a run does not install at all.
+#include "e2e/support/ProxyServer.h"
 #include "e2e/support/RunProgram.h"
 #include "e2e/support/TavoInstallRun.h"
 #include "e2e/support/TestDistribution.h"
@@ -30,7 +38,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -94,41 +104,88 @@ public:
 
     std::uint64_t size() const { return size_; }
 
-    double curlSeconds() {
+    // The download by curl, through the proxy when one is given.
+    double curlSeconds(const std::optional<std::string>& proxy = std::nullopt) {
         const auto out = root_ / "curl.out";
         settle();
-        const auto result = e2e::runProgram(
-            "/usr/bin/curl", {"-sS", "--cacert", curlAuthorities().string(), "-o", out.string(),
-                              "-w", "%{time_total}", distribution_.url()});
-        if (result.exitCode != 0 || fs::file_size(out) != size_) {
-            fail("curl failed:\n" + result.transcript());
-        }
+        const auto result = curl(out, proxy);
         fs::remove(out);
         return std::stod(result.out);
     }
 
     double extractorSeconds() {
-        const auto folder = root_ / "7zz";
-        fs::create_directories(folder);
         settle();
         const auto start = Clock::now();
-        const auto result = e2e::runProgram(
-            "/usr/bin/7zz",
-            {"x", "-y", distribution_.archive().string(), "Tavo Installer/Tavo.app", "-r"}, folder);
+        extract(distribution_.archive());
+        return secondsSince(start);
+    }
+
+    // The listing tavo-install asks the extractor for before it unpacks.
+    double listingSeconds() {
+        settle();
+        const auto start = Clock::now();
+        const auto result =
+            e2e::runProgram("/usr/bin/7zz", {"l", "-slt", distribution_.archive().string()});
         const double seconds = secondsSince(start);
         if (result.exitCode != 0) {
-            fail("7zz failed:\n" + result.transcript());
+            fail("7zz l failed:\n" + result.transcript());
         }
-        fs::remove_all(folder);
         return seconds;
     }
 
-    Installation install() {
+    // What a person would do by hand: download the archive with curl, then
+    // unpack it with 7zz.
+    double curlThenExtractorSeconds() {
+        const auto out = root_ / "curl.out";
+        settle();
+        const auto start = Clock::now();
+        curl(out, std::nullopt);
+        extract(out);
+        const double seconds = secondsSince(start);
+        fs::remove(out);
+        return seconds;
+    }
+
+    // From the start of tavo-install to the installed application running: the
+    // sample application's first act is to write its marker file.
+    double clickToLaunchSeconds() {
+        const auto home = root_ / "home";
+        TavoInstallRun run(home);
+        const auto marker = run.launchMarker();
+        settle();
+        const auto start = Clock::now();
+        run.start(arguments({}, Launch::yes));
+        for (;;) {
+            std::error_code error;
+            if (fs::file_size(marker, error) > 0 && !error) {
+                break;
+            }
+            if (secondsSince(start) > 120) {
+                fail("Tavo was not launched:\n" + run.finish().transcript());
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const double seconds = secondsSince(start);
+        if (const auto result = run.finish(); result.exitCode != 0) {
+            fail("tavo-install failed:\n" + result.transcript());
+        }
+        fs::remove_all(home);
+        fs::remove_all(root_ / "Applications");
+        return seconds;
+    }
+
+    // A whole installation without launching; through the proxy when one is
+    // given.
+    Installation install(const std::optional<std::string>& proxy = std::nullopt) {
         const auto home = root_ / "home";
         const auto timings = root_ / "timings.json";
         TavoInstallRun run(home);
+        std::vector<std::string> more{"--timings", timings.string()};
+        if (proxy) {
+            more.insert(more.end(), {"--proxy", *proxy});
+        }
         settle();
-        const auto result = run.run(arguments({"--timings", timings.string()}));
+        const auto result = run.run(arguments(more));
         if (result.exitCode != 0) {
             fail("tavo-install failed:\n" + result.transcript());
         }
@@ -194,12 +251,48 @@ public:
     }
 
 private:
+    enum class Launch { no, yes };
+
     fs::path curlAuthorities() const { return root_ / "curl-authorities.pem"; }
 
-    std::vector<std::string> arguments(std::vector<std::string> more = {}) const {
+    // Downloads the archive to out; curl's own figure of the transfer's time is
+    // the result's output.
+    e2e::ProgramResult curl(const fs::path& out, const std::optional<std::string>& proxy) const {
+        std::vector<std::string> words{"-sS",          "--cacert",   curlAuthorities().string(),
+                                       "-o",           out.string(), "-w",
+                                       "%{time_total}"};
+        if (proxy) {
+            words.insert(words.end(), {"-x", *proxy});
+        }
+        words.push_back(distribution_.url());
+        auto result = e2e::runProgram("/usr/bin/curl", words);
+        std::error_code error;
+        if (result.exitCode != 0 || fs::file_size(out, error) != size_) {
+            fail("curl failed:\n" + result.transcript());
+        }
+        return result;
+    }
+
+    // Unpacks the application as tavo-install asks the extractor to, into a
+    // folder that is removed again.
+    void extract(const fs::path& archive) const {
+        const auto folder = root_ / "7zz";
+        fs::create_directories(folder);
+        const auto result = e2e::runProgram(
+            "/usr/bin/7zz", {"x", "-y", archive.string(), "Tavo Installer/Tavo.app", "-r"}, folder);
+        if (result.exitCode != 0) {
+            fail("7zz failed:\n" + result.transcript());
+        }
+        fs::remove_all(folder);
+    }
+
+    std::vector<std::string> arguments(std::vector<std::string> more = {},
+                                       Launch launch = Launch::no) const {
         auto list = distribution_.installArguments();
-        list.insert(list.end(),
-                    {"--applications-dir", (root_ / "Applications").string(), "--no-launch"});
+        list.insert(list.end(), {"--applications-dir", (root_ / "Applications").string()});
+        if (launch == Launch::no) {
+            list.push_back("--no-launch");
+        }
         list.insert(list.end(), more.begin(), more.end());
         return list;
     }
@@ -246,25 +339,48 @@ int main(int argc, char* argv[]) {
     const auto home = testing_support::testHome();
     int status = 0;
     {
-        Bench bench(testing_support::makeTemporaryFolder("bench"), archiveMiB);
-        std::vector<double> curl, download, unpack, extractor, progress, peak;
-        for (int round = 0; round < rounds; ++round) {
-            // Alternated, so neither side always meets the warmer caches.
+        const auto root = testing_support::makeTemporaryFolder("bench");
+        Bench bench(root, archiveMiB);
+        const e2e::ProxyServer proxyServer(root / "proxy", {});
+        const std::string proxy = proxyServer.address();
+        std::vector<double> curl, download, unpack, extractor, listing, progress, peak;
+        std::vector<double> click, curlThenExtractor, curlProxy, downloadProxy;
+        // Each pair is taken in turns, so that neither side always meets the
+        // warmer caches or the same stretch of a busy machine.
+        const auto pair = [](int round, const std::function<void()>& first,
+                             const std::function<void()>& second) {
             if (round % 2 == 0) {
-                curl.push_back(bench.curlSeconds());
+                first();
+                second();
+            } else {
+                second();
+                first();
             }
-            const auto installation = bench.install();
-            if (round % 2 == 1) {
-                curl.push_back(bench.curlSeconds());
-            }
-            extractor.push_back(bench.extractorSeconds());
+        };
+        for (int round = 0; round < rounds; ++round) {
+            Installation installation;
+            pair(
+                round, [&] { curl.push_back(bench.curlSeconds()); },
+                [&] { installation = bench.install(); });
+            pair(
+                round, [&] { extractor.push_back(bench.extractorSeconds()); },
+                [&] { listing.push_back(bench.listingSeconds()); });
+            pair(
+                round, [&] { curlProxy.push_back(bench.curlSeconds(proxy)); },
+                [&] { downloadProxy.push_back(bench.install(proxy).downloadSeconds); });
+            pair(
+                round, [&] { curlThenExtractor.push_back(bench.curlThenExtractorSeconds()); },
+                [&] { click.push_back(bench.clickToLaunchSeconds()); });
             download.push_back(installation.downloadSeconds);
             unpack.push_back(installation.installSeconds);
             progress.push_back(installation.progressPerSecond);
             peak.push_back(installation.peakResidentBytes);
-            std::printf(
-                "round %d: download %.3f s (curl %.3f s), unpacking %.3f s (7zz x %.3f s)\n",
-                round + 1, download.back(), curl.back(), unpack.back(), extractor.back());
+            std::printf("round %d: download %.3f s (curl %.3f s), through the proxy %.3f s (curl "
+                        "%.3f s), unpacking %.3f s (7zz x %.3f s, 7zz l %.3f s), click to launch "
+                        "%.3f s (curl, 7zz x %.3f s)\n",
+                        round + 1, download.back(), curl.back(), downloadProxy.back(),
+                        curlProxy.back(), unpack.back(), extractor.back(), listing.back(),
+                        click.back(), curlThenExtractor.back());
         }
         const auto [sentAfterInterrupt, missingAfterInterrupt] = bench.resume(SIGINT);
         const auto [sentAfterKill, missingAfterKill] = bench.resume(SIGKILL);
@@ -278,13 +394,24 @@ int main(int argc, char* argv[]) {
         std::printf("throughput  tavo-install download %.3f s, curl -o %.3f s: ratio %.3f "
                     "(goal <= 1.05)\n",
                     median(download), median(curl), median(download) / median(curl));
+        std::printf("            through tinyproxy: tavo-install download %.3f s, curl -x %.3f s: "
+                    "ratio %.3f (goal <= 1.05)\n",
+                    median(downloadProxy), median(curlProxy),
+                    median(downloadProxy) / median(curlProxy));
         std::printf("progress    %.1f reports a second reach the main thread (goal <= about 60)\n",
                     median(progress));
         std::printf("memory      tavo-install peak %.1f MiB (goal < 64 MiB)\n",
                     *std::max_element(peak.begin(), peak.end()) / mebibyte);
         std::printf("unpacking   tavo-install unpack, check and move %.3f s, 7zz x %.3f s: ratio "
-                    "%.3f (goal <= 1.3)\n",
+                    "%.3f (goal <= 1.2)\n",
                     median(unpack), median(extractor), median(unpack) / median(extractor));
+        std::printf("            of which the listing for the free-space check, 7zz l -slt on its "
+                    "own: %.3f s (%.2f of 7zz x)\n",
+                    median(listing), median(listing) / median(extractor));
+        std::printf("click       tavo-install from its start to Tavo running %.3f s, curl -o then "
+                    "7zz x %.3f s: ratio %.3f (goal <= 1.05)\n",
+                    median(click), median(curlThenExtractor),
+                    median(click) / median(curlThenExtractor));
         std::printf("resume      after Ctrl-C at half: %.1f MiB sent for %.1f MiB missing, "
                     "%.2f MiB more (goal <= 1 MiB)\n",
                     sentAfterInterrupt / mebibyte, missingAfterInterrupt / mebibyte,

@@ -3,7 +3,7 @@
 //
 //   launch    from the start of the installer program to its first painted
 //             window, against a minimal Qt Widgets program with a window of the
-//             same size (goal: ratio of the medians at most 1.5), and against
+//             same size (goal: ratio of the medians at most 1.35), and against
 //             the same window showing one line of text
 //   latency   how long the window's main thread takes to answer a window
 //             manager's ping while a download runs at full loopback speed,
@@ -120,7 +120,7 @@ void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProb
         std::printf("  %-10s mapped %7.1f  painted %7.1f\n", programs[which].first,
                     median(mapped[which]), median(painted[which]));
     }
-    std::printf("  ratio installer / minimal (painted): %.2f (goal at most 1.5)\n",
+    std::printf("  ratio installer / minimal (painted): %.2f (goal at most 1.35)\n",
                 median(painted[0]) / median(painted[1]));
     std::printf("  ratio installer / label (painted):   %.2f\n",
                 median(painted[0]) / median(painted[2]));

@@ -7,7 +7,6 @@
 #include "components/MenuLocalization.h"
 #include "components/ModalPresentation.h"
 #include "engine/Installer.h"
-#include "support/Diagnostics.h"
 #include "support/Log.h"
 
 #include <QApplication>
@@ -30,8 +29,8 @@ AppDelegate::~AppDelegate() {
     delete dialog_;
 }
 
-void AppDelegate::applicationWillFinishLaunching() {
-    Log::info(support::diagnosticsText());
+void AppDelegate::applicationWillFinishLaunching(const std::string& diagnostics) {
+    Log::info(diagnostics);
 }
 
 using analytics::DataTracker;

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
+#include <string>
 
 namespace engine {
 class Installer;
@@ -30,7 +31,8 @@ public:
     explicit AppDelegate(QObject* parent = nullptr, UsageEvents events = UsageEvents());
     ~AppDelegate() override;
 
-    void applicationWillFinishLaunching();
+    // Opens the log with the facts of this run (support::diagnosticsText()).
+    void applicationWillFinishLaunching(const std::string& diagnostics);
     // Translates the main menu. The usage tracker and its "open" event wait for
     // the window's first paint (or 2 s, for a window never painted); a run
     // that ends sooner starts them before its closing events.

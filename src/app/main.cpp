@@ -10,6 +10,7 @@
 #include "kit/SignalWatcher.h"
 #include "kit/Termination.h"
 #include "kit/platform/FontConfigurationLoading.h"
+#include "support/Diagnostics.h"
 #include "support/Environment.h"
 #include "support/Log.h"
 #include "support/StringTables.h"
@@ -18,10 +19,29 @@
 #include <QSessionManager>
 #include <csignal>
 #include <cstdio>
+#include <future>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// The facts the log opens with (the bundle's, the system's, the user's
+// language) are read on a thread of their own while the application object is
+// made; without a thread to spare, when they are asked for.
+std::future<std::string> gatherDiagnostics() {
+    try {
+        return std::async(std::launch::async, [] { return support::diagnosticsText(); });
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, [] { return support::diagnosticsText(); });
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // The font configuration loads while the application object is made.
     kit::FontConfigurationLoading fontConfiguration;
+    auto diagnostics = gatherDiagnostics();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tavo Installer");
     QApplication::setStyle(new components::DeferredIconStyle);
@@ -59,7 +79,7 @@ int main(int argc, char* argv[]) {
         delegate.applicationShouldOpenUntitledFile();
     });
 
-    delegate.applicationWillFinishLaunching();
+    delegate.applicationWillFinishLaunching(diagnostics.get());
     if (!role) {
         Log::warning("Later launches cannot reach this one:", role.error().message);
     }

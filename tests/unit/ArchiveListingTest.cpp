@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
+using engine::foldersFromListing;
 using engine::UnpackedSize;
 using engine::unpackedSizeFromListing;
 
@@ -73,6 +75,43 @@ TEST(ArchiveListingTest, sumsTheFilesOfTheApplicationOnly) {
             EXPECT_EQ(size->bytes, c.expected->bytes);
             EXPECT_EQ(size->entries, c.expected->entries);
         }
+    }
+}
+
+// The folders made ahead of the extraction: those above the application's
+// entries, and none at all when a path of the application could lead anywhere
+// but down into the extraction's folder.
+TEST(ArchiveListingTest, listsTheFoldersAboveTheEntriesOfTheApplication) {
+    using Folders = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::string listing;
+        Folders expected;
+    };
+    const Case cases[] = {
+        {"files, folders and what lies beside the application",
+         head + entry("Tavo Installer", "0") + entry("Tavo Installer/Tavo.app", "") +
+             entry("Tavo Installer/Tavo.app/Contents/MacOS/Tavo", "3000000") +
+             entry("Tavo Installer/Tavo.app/Contents/Info.plist", "512") +
+             entry("Tavo Installer/Tavo.app/Contents/Resources/en.lproj/x", "1") +
+             entry("Tavo Installer/Read Me/a.txt", "70") + entry("Other/b/c", "9"),
+         Folders{"Tavo Installer", "Tavo Installer/Tavo.app", "Tavo Installer/Tavo.app/Contents",
+                 "Tavo Installer/Tavo.app/Contents/MacOS",
+                 "Tavo Installer/Tavo.app/Contents/Resources",
+                 "Tavo Installer/Tavo.app/Contents/Resources/en.lproj"}},
+        {"the item inside another folder", head + entry("Disk/Tavo Installer/Tavo.app/a/b", "5"),
+         Folders{"Disk", "Disk/Tavo Installer", "Disk/Tavo Installer/Tavo.app",
+                 "Disk/Tavo Installer/Tavo.app/a"}},
+        {"an archive without the application", head + entry("Other/file", "100"), Folders{}},
+        {"a way up", head + entry("Tavo Installer/Tavo.app/../../escape/x", "1"), Folders{}},
+        {"an absolute path", head + entry("/tmp/Tavo Installer/Tavo.app/x", "1"), Folders{}},
+        {"an empty part", head + entry("Tavo Installer//Tavo.app/x", "1"), Folders{}},
+        {"a dot part", head + entry("Tavo Installer/Tavo.app/./x", "1"), Folders{}},
+        {"no entries part", "Path = Tavo Installer/Tavo.app/a/b\nSize = 5\n", Folders{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(foldersFromListing(c.listing, "Tavo Installer/Tavo.app"), c.expected);
     }
 }
 

@@ -494,6 +494,40 @@ TEST_F(SevenZipUnarchiverTest, handsTheDigestsOfTheFilesItWroteToTheSignatureChe
     EXPECT_TRUE(unarchiver.digests()->take(locations.appSourceURL).empty()) << "handed on once";
 }
 
+// The folders the listing names are made before the hasher starts watching, so
+// however late the hasher gets to run, the real extractor makes every file in a
+// folder already watched: each file has its digest, and each digest holds.
+TEST_F(SevenZipUnarchiverTest, theRealExtractorsFilesAllHaveTrueDigests) {
+    makeApp();
+    for (int i = 0; i < 12; ++i) {
+        writeFile(sourceApp() / "Contents/Resources" / ("Folder" + std::to_string(i % 3)) /
+                      ("Nested" + std::to_string(i % 2)) / ("file-" + std::to_string(i)),
+                  std::string(static_cast<size_t>(i) * 5000 + 1, static_cast<char>('a' + i)));
+    }
+    pack7z();
+
+    SevenZipUnarchiver unarchiver(realExtractor);
+    ASSERT_TRUE(unarchiver.unarchive(locations));
+
+    const auto app = locations.appSourceURL;
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(app)) {
+        if (entry.is_regular_file() && !entry.is_symlink()) {
+            files.insert(entry.path().lexically_relative(app).generic_string());
+        }
+    }
+    ASSERT_EQ(files.size(), 15u);
+    std::set<std::string> hashed;
+    for (const auto& [path, digest] : unarchiver.digests()->take(app)) {
+        hashed.insert(path);
+        const auto bytes = QByteArray::fromStdString(readFile(app / path));
+        EXPECT_EQ(digest.sha256,
+                  QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString())
+            << path;
+    }
+    EXPECT_EQ(hashed, files);
+}
+
 // The disk holds what the real 7zz says the application takes, or the unpacking
 // stops before it starts, keeping the archive for the next attempt.
 TEST_F(SevenZipUnarchiverTest, aDiskShortOfTheUnpackedSizeFailsAtOnceAndKeepsTheArchive) {

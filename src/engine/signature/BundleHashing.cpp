@@ -15,6 +15,10 @@ namespace engine {
 
 namespace {
 
+// Below this many bytes to read, hashing takes about as long as starting a
+// thread.
+constexpr std::uintmax_t bytesWorthAThread = 4 * 1024 * 1024;
+
 struct FileHash {
     std::string sha256;
     bool executable = false;
@@ -65,9 +69,17 @@ std::expected<FileHash, SignatureProblem> hashFile(const std::filesystem::path& 
 // Hashing, not reading, is what checking a bundle costs, and files hash
 // independently: the files are shared out among a few threads, each taking the
 // largest one left, so that one big file does not end up last on one thread.
+// When the unpacking already hashed nearly everything, starting threads would
+// cost more than the little reading left: the calling thread does it alone.
 std::expected<void, SignatureProblem> hashFiles(Manifest& entries, std::vector<PendingFile> files,
                                                 const KnownDigests& known) {
     std::ranges::sort(files, std::greater<>(), &PendingFile::size);
+    std::uintmax_t unknownBytes = 0;
+    for (const PendingFile& file : files) {
+        if (!known.contains(entries[file.entry].path)) {
+            unknownBytes += file.size;
+        }
+    }
     std::atomic<size_t> next = 0;
     std::atomic<bool> failed = false;
     std::vector<std::optional<SignatureProblem>> problems(files.size());
@@ -88,8 +100,11 @@ std::expected<void, SignatureProblem> hashFiles(Manifest& entries, std::vector<P
             entry.executable = hashed->executable;
         }
     };
-    const size_t threads = std::min<size_t>(
-        files.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4));
+    const size_t threads =
+        unknownBytes < bytesWorthAThread
+            ? 1
+            : std::min<size_t>(files.size(),
+                               std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4));
     {
         std::vector<std::jthread> helpers;
         for (size_t i = 1; i < threads; ++i) {

@@ -1,6 +1,7 @@
 #include "engine/unpack/ArchiveListing.h"
 
 #include <charconv>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -46,23 +47,15 @@ struct Entry {
     std::string_view size;
 };
 
-} // namespace
-
-std::optional<UnpackedSize> unpackedSizeFromListing(std::string_view listing,
-                                                    std::string_view item) {
-    UnpackedSize total;
+// Hands every entry of the listing to visit, until visit returns false. False
+// when the listing has no entries part, or visit refused an entry.
+template <typename Visit> bool forEachEntry(std::string_view listing, Visit&& visit) {
     bool inEntries = false;
     bool valid = true;
     Entry entry;
     const auto finishEntry = [&] {
-        if (entry.path && isWithin(*entry.path, item)) {
-            const auto size = parseSize(entry.size);
-            if (!size || total.bytes + *size < total.bytes) {
-                valid = false;
-            } else {
-                total.bytes += *size;
-                ++total.entries;
-            }
+        if (entry.path) {
+            valid = visit(*entry.path, entry.size);
         }
         entry = Entry{};
     };
@@ -104,10 +97,56 @@ std::optional<UnpackedSize> unpackedSizeFromListing(std::string_view listing,
     if (valid) {
         finishEntry();
     }
-    if (!inEntries || !valid) {
+    return inEntries && valid;
+}
+
+} // namespace
+
+std::optional<UnpackedSize> unpackedSizeFromListing(std::string_view listing,
+                                                    std::string_view item) {
+    UnpackedSize total;
+    const bool valid = forEachEntry(listing, [&](std::string_view path, std::string_view text) {
+        if (!isWithin(path, item)) {
+            return true;
+        }
+        const auto size = parseSize(text);
+        if (!size || total.bytes + *size < total.bytes) {
+            return false;
+        }
+        total.bytes += *size;
+        ++total.entries;
+        return true;
+    });
+    if (!valid) {
         return std::nullopt;
     }
     return total;
+}
+
+std::vector<std::string> foldersFromListing(std::string_view listing, std::string_view item) {
+    std::set<std::string> folders;
+    const bool valid = forEachEntry(listing, [&](std::string_view path, std::string_view) {
+        if (!isWithin(path, item)) {
+            return true;
+        }
+        for (std::size_t start = 0;;) {
+            const auto slash = path.find('/', start);
+            const auto part = path.substr(start, slash - start);
+            if (part.empty() || part == "." || part == "..") {
+                return false;
+            }
+            if (slash == std::string_view::npos) {
+                return true;
+            }
+            folders.emplace(path.substr(0, slash));
+            start = slash + 1;
+        }
+    });
+    if (!valid) {
+        return {};
+    }
+    // Sorted by path, a folder comes before the folders inside it.
+    return {folders.begin(), folders.end()};
 }
 
 } // namespace engine

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,5 +24,12 @@ struct UnpackedSize {
 // (no entries part, a size that is not a number, sizes that overflow).
 std::optional<UnpackedSize> unpackedSizeFromListing(std::string_view listing,
                                                     std::string_view item);
+
+// The folders the extraction of item makes to hold its entries, from the same
+// listing: every folder above an entry counted as above, as a path relative to
+// the extraction's folder ("Tavo Installer", "Tavo Installer/Tavo.app", …), each
+// after the folder that holds it. Empty when the listing is not one, or when a
+// path of the item is not a plain relative path (empty, ".", ".." parts).
+std::vector<std::string> foldersFromListing(std::string_view listing, std::string_view item);
 
 } // namespace engine

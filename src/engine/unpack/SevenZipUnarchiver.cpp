@@ -7,6 +7,7 @@
 #include "support/Log.h"
 
 #include <QString>
+#include <cerrno>
 #include <expected>
 #include <sys/stat.h>
 #include <system_error>
@@ -119,6 +120,16 @@ Inspection inspect(const std::filesystem::path& staging, const std::filesystem::
         return unsafe(fileError("Could not read", shown, error).message);
     }
     return Inspection{Inspection::Kind::sound, {}};
+}
+
+// Makes the folders (relative paths, each after the folder that holds it) inside
+// the fresh staging folder. One that cannot be made is left to the extractor.
+void makeFolders(const std::filesystem::path& staging, const std::vector<std::string>& folders) {
+    for (const auto& folder : folders) {
+        if (mkdir((staging / folder).c_str(), 0755) != 0 && errno != EEXIST) {
+            return;
+        }
+    }
 }
 
 // Moves the checked application to its place in the working directory.
@@ -236,20 +247,20 @@ SevenZipUnarchiver::SevenZipUnarchiver(std::optional<std::filesystem::path> extr
                                        DiskSpaceProbe freeSpace)
     : extractor_(std::move(extractor)), timeLimit_(timeLimit), freeSpace_(std::move(freeSpace)) {}
 
-std::optional<UnpackedSize>
-SevenZipUnarchiver::unpackedSize(const std::filesystem::path& extractor,
-                                 const std::filesystem::path& archive) const {
+SevenZipUnarchiver::Listing SevenZipUnarchiver::list(const std::filesystem::path& extractor,
+                                                     const std::filesystem::path& archive) const {
     const auto listed = kit::ChildProcess::run(kit::ChildProcess::Options{
         extractor, {"l", "-slt", archive.string()}, {}, timeLimit_, true});
     if (!listed || !listed->succeeded()) {
         Log::info("Could not list the archive; unpacking without knowing its size");
-        return std::nullopt;
+        return {};
     }
-    auto size = unpackedSizeFromListing(listed->output, InstallerLocations::appPath);
-    if (!size) {
+    Listing listing{unpackedSizeFromListing(listed->output, InstallerLocations::appPath),
+                    foldersFromListing(listed->output, InstallerLocations::appPath)};
+    if (!listing.size) {
         Log::info("The archive's listing could not be read; unpacking without knowing its size");
     }
-    return size;
+    return listing;
 }
 
 StepResult<> SevenZipUnarchiver::unarchive(const InstallerLocations& locations) {
@@ -306,7 +317,8 @@ StepResult<> SevenZipUnarchiver::unarchive(const InstallerLocations& locations) 
     // What the application needs, against what the disk has, measured once the
     // leftovers of an earlier attempt are gone. Unknown sizes never stop the
     // unpacking: the extractor then finds out for itself.
-    const auto size = unpackedSize(program, archive);
+    const auto listing = list(program, archive);
+    const auto& size = listing.size;
     const auto shortfall = [&]() -> std::optional<std::uint64_t> {
         const auto free = freeSpace_(locations.directory);
         if (!size || !free || *free >= roomFor(*size)) {
@@ -324,6 +336,11 @@ StepResult<> SevenZipUnarchiver::unarchive(const InstallerLocations& locations) 
     if (auto created = makePrivateFolder(staging); !created) {
         return fail(": " + created.error().message);
     }
+    // The folders the extractor is about to make are made first, so that the
+    // hasher watches each of them before a file lands in it: a file made in a
+    // folder the hasher has yet to reach (a busy machine may hold it back that
+    // long) is read once more by the signature check.
+    makeFolders(staging, listing.folders);
     UnpackHasher hasher(staging);
     const auto run = kit::ChildProcess::run(
         kit::ChildProcess::Options{program,

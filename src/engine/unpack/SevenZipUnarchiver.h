@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -53,8 +54,13 @@ public:
     const std::shared_ptr<UnpackedDigests>& digests() const { return digests_; }
 
 private:
-    std::optional<UnpackedSize> unpackedSize(const std::filesystem::path& extractor,
-                                             const std::filesystem::path& archive) const;
+    // What the extractor's listing tells of the application, when it can be read.
+    struct Listing {
+        std::optional<UnpackedSize> size;
+        std::vector<std::string> folders; // see foldersFromListing()
+    };
+    Listing list(const std::filesystem::path& extractor,
+                 const std::filesystem::path& archive) const;
 
     std::optional<std::filesystem::path> extractor_;
     std::chrono::milliseconds timeLimit_;

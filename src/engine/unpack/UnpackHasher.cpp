@@ -319,15 +319,20 @@ private:
         return hole / block * block - block;
     }
 
-    // Hashes what has been written since the last read.
+    // Hashes what has been written since the last read. While the file is
+    // written, how far it may be read is asked again only once that much has
+    // been hashed: the writer is usually ahead by many reads.
     void readWritten(TrackedFile& file, bool whileWriting) {
         std::vector<char>& buffer = buffer_;
+        off_t end = 0;
         for (;;) {
             size_t wanted = buffer.size();
             if (whileWriting) {
-                const off_t end = writtenEnd(file);
                 if (end <= file.hashed) {
-                    return;
+                    end = writtenEnd(file);
+                    if (end <= file.hashed) {
+                        return;
+                    }
                 }
                 wanted = std::min<size_t>(wanted, static_cast<size_t>(end - file.hashed));
             }
