@@ -4,7 +4,9 @@
 //   launch    from the start of the installer program to its first painted
 //             window, against a minimal Qt Widgets program with a window of the
 //             same size (goal: ratio of the medians at most 1.35), and against
-//             the same window showing one line of text
+//             the same window showing one line of text; in a desktop session
+//             (a session bus of the bench's own, as desktops give their
+//             programs) and without one
 //   latency   how long the window's main thread takes to answer a window
 //             manager's ping while a download runs at full loopback speed,
 //             against the same window idle before the click on "Install"
@@ -20,6 +22,7 @@
 #include "e2e/support/AnalyticsCollector.h"
 #include "e2e/support/DesktopInput.h"
 #include "e2e/support/InstallerAppRun.h"
+#include "e2e/support/SessionBus.h"
 #include "e2e/support/TestDistribution.h"
 #include "e2e/support/VirtualDisplay.h"
 #include "support/TestFolders.h"
@@ -69,8 +72,12 @@ struct Launch {
 // Starts the program in a home of its own, waits for its window's first paint
 // and ends it.
 std::optional<Launch> launchOnce(const fs::path& program, const fs::path& home,
-                                 const e2e::VirtualDisplay& display, XWindowProbe& probe) {
+                                 const e2e::VirtualDisplay& display, XWindowProbe& probe,
+                                 const std::optional<std::string>& sessionBus) {
     e2e::InstallerAppRun run(program, home, display.name());
+    if (sessionBus) {
+        run.setVariable("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(*sessionBus));
+    }
     const auto start = Clock::now();
     if (!run.start()) {
         return std::nullopt;
@@ -87,7 +94,7 @@ std::optional<Launch> launchOnce(const fs::path& program, const fs::path& home,
 }
 
 void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProbe& probe,
-                   const fs::path& root) {
+                   const fs::path& root, const std::optional<std::string>& sessionBus) {
     // The bare window draws no text; the labelled one also sets up fonts and
     // shapes a line, as every real window must before its first paint.
     const std::pair<const char*, fs::path> programs[] = {
@@ -102,7 +109,8 @@ void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProb
         for (std::size_t which = 0; which < count; ++which) {
             const auto home =
                 root / (std::string(programs[which].first) + "-" + std::to_string(round));
-            const auto launch = launchOnce(programs[which].second, home, display, probe);
+            const auto launch =
+                launchOnce(programs[which].second, home, display, probe, sessionBus);
             if (!launch) {
                 std::fprintf(stderr, "bench_Window: %s showed no painted window\n",
                              programs[which].first);
@@ -115,7 +123,11 @@ void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProb
             }
         }
     }
-    std::printf("launch to first painted window, median of %d (ms):\n", launches);
+    std::printf("launch to first painted window, %s, median of %d (ms):\n",
+                sessionBus ? "in a desktop session (a session bus with the accessibility "
+                             "services)"
+                           : "without a session bus",
+                launches);
     for (std::size_t which = 0; which < count; ++which) {
         std::printf("  %-10s mapped %7.1f  painted %7.1f\n", programs[which].first,
                     median(mapped[which]), median(painted[which]));
@@ -221,7 +233,18 @@ int main(int argc, char* argv[]) {
 
     e2e::VirtualDisplay display;
     XWindowProbe probe(display.name());
-    measureLaunch(launches, display, probe, root / "launch");
+    // A desktop session gives its programs a session bus, where Qt finds the
+    // accessibility bus; without one, a window that sets up text waits for
+    // the lookup to fail. Both are measured, the desktop's first.
+    const e2e::InstallerAppRun busUser(TAVO_INSTALLER_EXECUTABLE, root / "bus", display.name());
+    auto bus = e2e::SessionBus::missingPart() ? std::unexpected(*e2e::SessionBus::missingPart())
+                                              : e2e::SessionBus::start(busUser.environment());
+    if (bus) {
+        measureLaunch(launches, display, probe, root / "launch-session", (*bus)->address());
+    } else {
+        std::printf("launch in a desktop session: skipped, %s\n", bus.error().c_str());
+    }
+    measureLaunch(launches, display, probe, root / "launch", std::nullopt);
     measureLatency(archiveMiB, display, probe, root / "latency");
 
     std::error_code error;
