@@ -2,7 +2,6 @@
 
 #include "kit/Dispatch.h"
 #include "kit/http/CurlTransferError.h"
-#include "kit/http/ProxyChoice.h"
 
 #include <charconv>
 
@@ -160,9 +159,7 @@ void CurlDownloadTask::begin(CurlWorker& worker) {
     // Choosing the way (in makeEasy) may have found that the system's proxy
     // settings cannot be followed: that fails the download rather than letting
     // it go past the proxy.
-    const auto& proxies =
-        worker.settings().proxies ? worker.settings().proxies : ProxyChoice::shared();
-    if (auto failure = proxies->failureFor(plan_.url)) {
+    if (auto failure = worker.proxyRefusal(plan_.url)) {
         DownloadError error(DownloadError::Kind::proxy, 0, failure->description());
         error.proxy = std::move(failure);
         fail(std::move(error));

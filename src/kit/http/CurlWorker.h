@@ -73,6 +73,11 @@ public:
     // Worker thread: an easy handle with the options every transfer shares.
     // errorBuffer must hold CURL_ERROR_SIZE bytes and live as long as the handle.
     EasyHandle makeEasy(const std::string& url, char* errorBuffer);
+    // Why a transfer to url, whose handle makeEasy() gave, must not start: the
+    // system's proxy settings could not be followed.
+    std::optional<ProxyFailure> proxyRefusal(const std::string& url) const {
+        return routes_.refusal(url);
+    }
     bool add(CURL* easy, std::shared_ptr<CurlTransfer> transfer);
     void remove(CURL* easy);
 

@@ -1,5 +1,6 @@
 #include "kit/http/PacFileCheck.h"
 
+#include "kit/http/CurlHandles.h"
 #include "kit/http/DesktopPacSetting.h"
 
 #include <QUrl>
@@ -7,7 +8,6 @@
 #include <cstring>
 #include <curl/curl.h>
 #include <fstream>
-#include <memory>
 
 namespace kit {
 
@@ -17,10 +17,6 @@ constexpr std::chrono::seconds pacTimeout{5};
 // A PAC file is a small script; past this much, what came is enough to know
 // that it can be read.
 constexpr std::size_t enoughBytes = 1024 * 1024;
-
-struct EasyFree {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
 
 std::size_t countBytes(char*, std::size_t size, std::size_t count, void* total) {
     auto& received = *static_cast<std::size_t*>(total);
@@ -43,7 +39,7 @@ std::optional<std::string> readLocalPacFile(const QUrl& url) {
 }
 
 std::optional<std::string> fetchPacFile(const std::string& url, std::chrono::milliseconds timeout) {
-    std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
+    EasyHandle easy(curl_easy_init());
     if (!easy) {
         return std::string("could not start a request");
     }

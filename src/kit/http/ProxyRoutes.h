@@ -24,6 +24,11 @@ public:
     // A transfer whose proxy could not be reached moves on to the next way of
     // its route: true when it did, and the handle is to be added again.
     bool moveOn(CURL* easy, CURLcode result);
+    // Why a request to url must not be sent at all: the system's proxy
+    // settings could not be followed. Asked once its handle has a route.
+    std::optional<ProxyFailure> refusal(const std::string& url) const {
+        return choice_->failureFor(url);
+    }
     // The proxy the handle goes through now ("https://proxy.example:3129"),
     // empty when it goes straight or has no route.
     std::string currentProxy(CURL* easy) const;
