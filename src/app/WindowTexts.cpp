@@ -34,6 +34,12 @@ QLocale interfaceLocale() {
     return support::StringTables::main().locale();
 }
 
+// A piece that reads left to right (a size, an address) keeps its order also
+// within a right-to-left sentence: a left-to-right isolate.
+QString leftToRight(const QString& piece) {
+    return QChar(0x2066) + piece + QChar(0x2069);
+}
+
 } // namespace
 
 QString downloading(std::optional<long long> percent) {
@@ -61,20 +67,17 @@ QString installError(std::optional<std::uint64_t> diskSpaceNeeded) {
         return localized("There is not enough disk space to install Tavo. Free up some space "
                          "and try again.");
     }
-    // The number and its unit stay on one line, in their own order also within
-    // a right-to-left sentence (a left-to-right isolate).
-    const QString size =
-        QChar(0x2066) +
+    // The number and its unit stay on one line, in their own order.
+    const QString size = leftToRight(
         interfaceLocale()
             .formattedDataSize(static_cast<qint64>(*diskSpaceNeeded), 1, QLocale::DataSizeSIFormat)
-            .replace(u' ', QChar::Nbsp) +
-        QChar(0x2069);
+            .replace(u' ', QChar::Nbsp));
     return localized("There is not enough disk space to install Tavo. Free up %@ and try again.",
                      {size});
 }
 
 QString proxyName(const kit::ProxyFailure& failure) {
-    return QChar(0x2066) + QString::fromStdString(failure.endpoint) + QChar(0x2069);
+    return leftToRight(QString::fromStdString(failure.endpoint));
 }
 
 QString proxyError(const kit::ProxyFailure& failure) {
@@ -94,7 +97,7 @@ QString proxyError(const kit::ProxyFailure& failure) {
         return localized(
             "The proxy configuration file %@ could not be read. Check the proxy settings and try "
             "again.",
-            {QChar(0x2066) + QString::fromStdString(failure.proxy) + QChar(0x2069)});
+            {leftToRight(QString::fromStdString(failure.proxy))});
     }
     return installError(std::nullopt);
 }
