@@ -13,6 +13,10 @@
 //
 //     bench_Window [launches (9)] [archive MiB (512)]
 //
+// TAVO_BENCH_COMPARE adds programs to the launch, measured in the same turns:
+// entries "name:program[:VARIABLE=value...]" separated by ";", for instance an
+// older build of the installer, or this one with a variable set.
+//
 // The latency part needs a build that downloads from loopback, trusts an extra
 // CA file and accepts applications signed with its test key (the test presets,
 // or release with those settings); other builds measure the launch only. A
@@ -69,12 +73,42 @@ struct Launch {
     double painted = 0;
 };
 
+struct LaunchedProgram {
+    std::string name;
+    fs::path program;
+    std::vector<std::pair<QString, QString>> variables;
+};
+
+std::vector<LaunchedProgram> launchedPrograms() {
+    std::vector<LaunchedProgram> programs = {{"installer", TAVO_INSTALLER_EXECUTABLE, {}},
+                                             {"minimal", TAVO_MINIMAL_WINDOW_PROGRAM, {}},
+                                             {"label", TAVO_MINIMAL_LABEL_WINDOW_PROGRAM, {}}};
+    const QString compared = qEnvironmentVariable("TAVO_BENCH_COMPARE");
+    for (const QString& entry : compared.split(';', Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(':');
+        if (parts.size() < 2) {
+            std::fprintf(stderr, "bench_Window: ignored \"%s\" (name:program)\n",
+                         qPrintable(entry));
+            continue;
+        }
+        LaunchedProgram added{parts[0].toStdString(), parts[1].toStdString(), {}};
+        for (const QString& variable : parts.mid(2)) {
+            added.variables.emplace_back(variable.section('=', 0, 0), variable.section('=', 1));
+        }
+        programs.push_back(std::move(added));
+    }
+    return programs;
+}
+
 // Starts the program in a home of its own, waits for its window's first paint
 // and ends it.
-std::optional<Launch> launchOnce(const fs::path& program, const fs::path& home,
+std::optional<Launch> launchOnce(const LaunchedProgram& program, const fs::path& home,
                                  const e2e::VirtualDisplay& display, XWindowProbe& probe,
                                  const std::optional<std::string>& sessionBus) {
-    e2e::InstallerAppRun run(program, home, display.name());
+    e2e::InstallerAppRun run(program.program, home, display.name());
+    for (const auto& [name, value] : program.variables) {
+        run.setVariable(name, value);
+    }
     if (sessionBus) {
         run.setVariable("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(*sessionBus));
     }
@@ -97,23 +131,22 @@ void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProb
                    const fs::path& root, const std::optional<std::string>& sessionBus) {
     // The bare window draws no text; the labelled one also sets up fonts and
     // shapes a line, as every real window must before its first paint.
-    const std::pair<const char*, fs::path> programs[] = {
-        {"installer", TAVO_INSTALLER_EXECUTABLE},
-        {"minimal", TAVO_MINIMAL_WINDOW_PROGRAM},
-        {"label", TAVO_MINIMAL_LABEL_WINDOW_PROGRAM}};
-    constexpr std::size_t count = std::size(programs);
-    std::vector<double> mapped[count];
-    std::vector<double> painted[count];
-    // Taken in turns, so that a slower stretch of the machine falls on all.
+    const auto programs = launchedPrograms();
+    const std::size_t count = programs.size();
+    std::vector<std::vector<double>> mapped(count);
+    std::vector<std::vector<double>> painted(count);
+    // Taken in turns, so that a slower stretch of the machine falls on all;
+    // each round starts with the next program, so that none always follows
+    // the same one (a program that just ended still costs the display and the
+    // session bus some work).
     for (int round = 0; round <= launches; ++round) {
-        for (std::size_t which = 0; which < count; ++which) {
-            const auto home =
-                root / (std::string(programs[which].first) + "-" + std::to_string(round));
-            const auto launch =
-                launchOnce(programs[which].second, home, display, probe, sessionBus);
+        for (std::size_t turn = 0; turn < count; ++turn) {
+            const std::size_t which = (turn + static_cast<std::size_t>(round)) % count;
+            const auto home = root / (programs[which].name + "-" + std::to_string(round));
+            const auto launch = launchOnce(programs[which], home, display, probe, sessionBus);
             if (!launch) {
                 std::fprintf(stderr, "bench_Window: %s showed no painted window\n",
-                             programs[which].first);
+                             programs[which].name.c_str());
                 std::exit(1);
             }
             // The first round warms the caches of all and is not counted.
@@ -129,8 +162,9 @@ void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProb
                            : "without a session bus",
                 launches);
     for (std::size_t which = 0; which < count; ++which) {
-        std::printf("  %-10s mapped %7.1f  painted %7.1f\n", programs[which].first,
-                    median(mapped[which]), median(painted[which]));
+        std::printf("  %-10s mapped %7.1f  painted %7.1f  / minimal %.2f\n",
+                    programs[which].name.c_str(), median(mapped[which]), median(painted[which]),
+                    median(painted[which]) / median(painted[1]));
     }
     std::printf("  ratio installer / minimal (painted): %.2f (goal at most 1.35)\n",
                 median(painted[0]) / median(painted[1]));
