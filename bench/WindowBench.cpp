@@ -37,6 +37,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numeric>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -67,6 +69,9 @@ std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// How long the machine is left alone after a launched program has ended.
+constexpr auto settling = 300ms;
 
 struct Launch {
     double mapped = 0;
@@ -124,6 +129,7 @@ std::optional<Launch> launchOnce(const LaunchedProgram& program, const fs::path&
     }
     run.sendSignal(SIGTERM);
     run.finish(10s);
+    std::this_thread::sleep_for(settling);
     return launch;
 }
 
@@ -135,13 +141,17 @@ void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProb
     const std::size_t count = programs.size();
     std::vector<std::vector<double>> mapped(count);
     std::vector<std::vector<double>> painted(count);
-    // Taken in turns, so that a slower stretch of the machine falls on all;
-    // each round starts with the next program, so that none always follows
-    // the same one (a program that just ended still costs the display and the
-    // session bus some work).
+    // Taken in turns, so that a slower stretch of the machine falls on all, in
+    // a new order each round: a program that just ended still costs the
+    // display and the session bus some work, and in a fixed order the same
+    // program would always pay for it. The machine settles after each launch,
+    // as it has before a person starts a program.
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::mt19937 shuffling(20261214);
     for (int round = 0; round <= launches; ++round) {
-        for (std::size_t turn = 0; turn < count; ++turn) {
-            const std::size_t which = (turn + static_cast<std::size_t>(round)) % count;
+        std::shuffle(order.begin(), order.end(), shuffling);
+        for (const std::size_t which : order) {
             const auto home = root / (programs[which].name + "-" + std::to_string(round));
             const auto launch = launchOnce(programs[which], home, display, probe, sessionBus);
             if (!launch) {
