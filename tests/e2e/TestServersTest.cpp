@@ -3,9 +3,9 @@
 // nginx) give it two ETags, and each honours only its own in If-Range, while
 // the file's Last-Modified is the same on both.
 
-#include "e2e/support/LoopbackPorts.h"
 #include "e2e/support/RunProgram.h"
 #include "e2e/support/TestDistribution.h"
+#include "support/LoopbackPorts.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ Head fetchHead(const TestDistribution& distribution, std::uint16_t port,
 TEST(TestServers, TwoPortsAreTwoServersWithAnETagEachAndOneLastModified) {
     const auto root = testing_support::makeTemporaryFolder("test-servers");
     TestDistribution::Options options;
-    options.ports = {e2e::freeLoopbackPort(), e2e::freeLoopbackPort()};
+    options.ports = {testing_support::freeLoopbackPort(), testing_support::freeLoopbackPort()};
     TestDistribution distribution(root, options);
     distribution.publish(distribution.makeSample());
     const auto first = fetchHead(distribution, options.ports[0]);

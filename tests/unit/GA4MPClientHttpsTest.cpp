@@ -2,19 +2,16 @@
 #include "analytics/GA4MPClient.h"
 #include "kit/http/CurlHttpClient.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackPorts.h"
 #include "support/SilentListener.h"
 #include "support/TestFolders.h"
 #include "support/TestHttpsServer.h"
 
 #include <QSettings>
-#include <arpa/inet.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using analytics::GA4MPClient;
 using analytics::Parameters;
@@ -35,19 +32,6 @@ TestHttpsServer::Response answer(int status, std::string body = {}) {
 const char* const secret = "Secret-Api_KEY-0123456";
 const char* const appID = "1:123456789012:ios:0123456789abcdef012345";
 const char* const deviceID = "0123456789ABCDEF0123456789ABCDEF";
-
-// A loopback port that nobody listens on.
-std::uint16_t closedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 // The threads of the client and of what it started: a thread takes its
 // creator's name, so the test's own (the server's connections, the log writer)
@@ -210,7 +194,8 @@ TEST_F(GA4MPClientHttpsTest, failedUploadsAreLoggedOnceAndNeverRetried) {
         {"404", origin(server.port()), "missing",
          "Successful upload for 'missing'. Status code: 404"},
         {"503", origin(server.port()), "busy", "Server error (503) during 'busy' upload"},
-        {"unreachable", origin(closedPort()), "refused", "Error during 'refused' upload: "},
+        {"unreachable", origin(testing_support::freeLoopbackPort()), "refused",
+         "Error during 'refused' upload: "},
         {"never answers", origin(silent.port()), "silent", "Error during 'silent' upload: "},
     };
     for (const auto& c : cases) {
@@ -236,7 +221,8 @@ TEST_F(GA4MPClientHttpsTest, failedUploadsAreLoggedOnceAndNeverRetried) {
 TEST_F(GA4MPClientHttpsTest, failingEventsLeaveNoThreadsBehind) {
     testing_support::SilentListener silent;
     server.setHandler([](const TestHttpsServer::Request&) { return answer(503); });
-    auto refused = makeClient(origin(closedPort()), GA4MPClient::ProtocolVersion::firebase, 1s);
+    auto refused = makeClient(origin(testing_support::freeLoopbackPort()),
+                              GA4MPClient::ProtocolVersion::firebase, 1s);
     auto busy = makeClient(origin(server.port()), GA4MPClient::ProtocolVersion::firebase, 1s);
     auto hanging = makeClient(origin(silent.port()), GA4MPClient::ProtocolVersion::firebase, 1s);
     for (auto* client : {refused.get(), busy.get(), hanging.get()}) {

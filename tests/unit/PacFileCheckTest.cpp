@@ -2,36 +2,16 @@
 #include "kit/http/DesktopPacSetting.h"
 #include "kit/http/ProxyFailure.h"
 
+#include "support/LoopbackPorts.h"
 #include "support/TestFolders.h"
 
-#include <arpa/inet.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using kit::PacFileCheck;
 using kit::ProxyDesktop;
-
-namespace {
-
-// A port on 127.0.0.1 where nothing listens: bound, then let go.
-int deadLoopbackPort() {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    close(listener);
-    return ntohs(address.sin_port);
-}
-
-} // namespace
 
 TEST(ProxyDesktop, IsTheOneWhoseSettingsLibproxyReads) {
     const struct {
@@ -93,7 +73,7 @@ TEST(PacFileReading, TellsWhyAFileCannotBeRead) {
     std::ofstream(folder / "proxy.pac") << "function FindProxyForURL(u, h) { return \"DIRECT\"; }";
     std::ofstream(folder / "empty.pac");
     constexpr std::chrono::seconds timeout{5};
-    const std::string dead = std::to_string(deadLoopbackPort());
+    const std::string dead = std::to_string(testing_support::freeLoopbackPort());
     const struct {
         std::string url;
         // A part of the reason; empty when the file can be read.

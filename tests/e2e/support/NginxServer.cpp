@@ -1,6 +1,6 @@
 #include "e2e/support/NginxServer.h"
 
-#include "e2e/support/LoopbackPorts.h"
+#include "support/LoopbackPorts.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 namespace e2e {
+
+using testing_support::freeLoopbackPort;
+using testing_support::loopbackAccepts;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "e2e/support/ProxyServer.h"
 
-#include "e2e/support/LoopbackPorts.h"
+#include "support/LoopbackPorts.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 namespace e2e {
+
+using testing_support::freeLoopbackPort;
+using testing_support::loopbackAccepts;
 
 namespace fs = std::filesystem;
 

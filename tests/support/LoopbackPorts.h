@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace e2e {
+namespace testing_support {
 
 // A port of 127.0.0.1 that nobody listens on right now. Another process may
 // take it before the server started on it does; the caller then tries another.
@@ -12,4 +12,4 @@ std::uint16_t freeLoopbackPort();
 // Whether something on 127.0.0.1 accepts connections on port.
 bool loopbackAccepts(std::uint16_t port);
 
-} // namespace e2e
+} // namespace testing_support

@@ -1,4 +1,4 @@
-#include "e2e/support/LoopbackPorts.h"
+#include "support/LoopbackPorts.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace e2e {
+namespace testing_support {
 
 namespace {
 
@@ -46,4 +46,4 @@ bool loopbackAccepts(std::uint16_t port) {
     return connected;
 }
 
-} // namespace e2e
+} // namespace testing_support
