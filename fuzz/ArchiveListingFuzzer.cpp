@@ -21,11 +21,11 @@ bool isPlainPart(std::string_view part) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view listing(reinterpret_cast<const char*>(data), size);
-    if (const auto unpacked = engine::unpackedSizeFromListing(listing, item)) {
+    const auto [unpacked, folders] = engine::listedItem(listing, item);
+    if (unpacked) {
         fuzz::require(unpacked->bytes == 0 || unpacked->entries > 0,
                       "bytes are counted only with an entry");
     }
-    const auto folders = engine::foldersFromListing(listing, item);
     fuzz::require(std::ranges::is_sorted(folders) &&
                       std::ranges::adjacent_find(folders) == folders.end(),
                   "the folders are sorted and named once");

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-using engine::foldersFromListing;
+using engine::listedItem;
 using engine::UnpackedSize;
-using engine::unpackedSizeFromListing;
 
 namespace {
 
@@ -69,7 +68,7 @@ TEST(ArchiveListingTest, sumsTheFilesOfTheApplicationOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto size = unpackedSizeFromListing(c.listing, "Tavo Installer/Tavo.app");
+        const auto size = listedItem(c.listing, "Tavo Installer/Tavo.app").size;
         ASSERT_EQ(size.has_value(), c.expected.has_value());
         if (size) {
             EXPECT_EQ(size->bytes, c.expected->bytes);
@@ -111,7 +110,7 @@ TEST(ArchiveListingTest, listsTheFoldersAboveTheEntriesOfTheApplication) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(foldersFromListing(c.listing, "Tavo Installer/Tavo.app"), c.expected);
+        EXPECT_EQ(listedItem(c.listing, "Tavo Installer/Tavo.app").folders, c.expected);
     }
 }
 

@@ -8,26 +8,34 @@ namespace engine {
 
 namespace {
 
-bool isWithin(std::string_view path, std::string_view item) {
-    if (item.empty()) {
-        return false;
-    }
-    const std::string inside = "/" + std::string(item);
-    const auto ends = [&](std::string_view text) {
-        return text == item || text.ends_with(inside);
-    };
-    if (ends(path)) {
-        return true;
-    }
-    // A path inside the item: some prefix of it, ending before a "/", is the item.
-    for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
-         slash = path.find('/', slash + 1)) {
-        if (ends(path.substr(0, slash))) {
+// Whether a path of the listing is the item or lies inside it.
+class ItemMatch {
+public:
+    explicit ItemMatch(std::string_view item) : item_(item), inside_("/" + std::string(item)) {}
+
+    bool contains(std::string_view path) const {
+        if (item_.empty()) {
+            return false;
+        }
+        if (isItem(path)) {
             return true;
         }
+        // A path inside the item: some prefix of it, ending before a "/", is the item.
+        for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
+             slash = path.find('/', slash + 1)) {
+            if (isItem(path.substr(0, slash))) {
+                return true;
+            }
+        }
+        return false;
     }
-    return false;
-}
+
+private:
+    bool isItem(std::string_view text) const { return text == item_ || text.ends_with(inside_); }
+
+    std::string_view item_;
+    std::string inside_;
+};
 
 std::optional<std::uint64_t> parseSize(std::string_view text) {
     // Folders and links may have no size at all.
@@ -100,53 +108,56 @@ template <typename Visit> bool forEachEntry(std::string_view listing, Visit&& vi
     return inEntries && valid;
 }
 
-} // namespace
-
-std::optional<UnpackedSize> unpackedSizeFromListing(std::string_view listing,
-                                                    std::string_view item) {
-    UnpackedSize total;
-    const bool valid = forEachEntry(listing, [&](std::string_view path, std::string_view text) {
-        if (!isWithin(path, item)) {
-            return true;
-        }
-        const auto size = parseSize(text);
-        if (!size || total.bytes + *size < total.bytes) {
+// Adds the folders above path to folders; false when a part of path is not plain.
+bool addFoldersAbove(std::string_view path, std::set<std::string>& folders) {
+    for (std::size_t start = 0;;) {
+        const auto slash = path.find('/', start);
+        const auto part = path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") {
             return false;
         }
-        total.bytes += *size;
-        ++total.entries;
-        return true;
-    });
-    if (!valid) {
-        return std::nullopt;
-    }
-    return total;
-}
-
-std::vector<std::string> foldersFromListing(std::string_view listing, std::string_view item) {
-    std::set<std::string> folders;
-    const bool valid = forEachEntry(listing, [&](std::string_view path, std::string_view) {
-        if (!isWithin(path, item)) {
+        if (slash == std::string_view::npos) {
             return true;
         }
-        for (std::size_t start = 0;;) {
-            const auto slash = path.find('/', start);
-            const auto part = path.substr(start, slash - start);
-            if (part.empty() || part == "." || part == "..") {
-                return false;
-            }
-            if (slash == std::string_view::npos) {
-                return true;
-            }
-            folders.emplace(path.substr(0, slash));
-            start = slash + 1;
+        folders.emplace(path.substr(0, slash));
+        start = slash + 1;
+    }
+}
+
+} // namespace
+
+ListedItem listedItem(std::string_view listing, std::string_view item) {
+    const ItemMatch match(item);
+    std::optional<UnpackedSize> total = UnpackedSize{};
+    std::optional<std::set<std::string>> folders = std::set<std::string>{};
+    const bool listed = forEachEntry(listing, [&](std::string_view path, std::string_view text) {
+        if (!match.contains(path)) {
+            return true;
         }
+        if (total) {
+            const auto size = parseSize(text);
+            if (size && total->bytes + *size >= total->bytes) {
+                total->bytes += *size;
+                ++total->entries;
+            } else {
+                total.reset();
+            }
+        }
+        if (folders && !addFoldersAbove(path, *folders)) {
+            folders.reset();
+        }
+        // Read on while anything is left to learn.
+        return total || folders;
     });
-    if (!valid) {
-        return {};
+    ListedItem result;
+    if (listed && total) {
+        result.size = total;
     }
     // Sorted by path, a folder comes before the folders inside it.
-    return {folders.begin(), folders.end()};
+    if (listed && folders) {
+        result.folders.assign(folders->begin(), folders->end());
+    }
+    return result;
 }
 
 } // namespace engine

@@ -247,16 +247,15 @@ SevenZipUnarchiver::SevenZipUnarchiver(std::optional<std::filesystem::path> extr
                                        DiskSpaceProbe freeSpace)
     : extractor_(std::move(extractor)), timeLimit_(timeLimit), freeSpace_(std::move(freeSpace)) {}
 
-SevenZipUnarchiver::Listing SevenZipUnarchiver::list(const std::filesystem::path& extractor,
-                                                     const std::filesystem::path& archive) const {
+ListedItem SevenZipUnarchiver::list(const std::filesystem::path& extractor,
+                                    const std::filesystem::path& archive) const {
     const auto listed = kit::ChildProcess::run(kit::ChildProcess::Options{
         extractor, {"l", "-slt", archive.string()}, {}, timeLimit_, true});
     if (!listed || !listed->succeeded()) {
         Log::info("Could not list the archive; unpacking without knowing its size");
         return {};
     }
-    Listing listing{unpackedSizeFromListing(listed->output, InstallerLocations::appPath),
-                    foldersFromListing(listed->output, InstallerLocations::appPath)};
+    auto listing = listedItem(listed->output, InstallerLocations::appPath);
     if (!listing.size) {
         Log::info("The archive's listing could not be read; unpacking without knowing its size");
     }

@@ -55,12 +55,8 @@ public:
 
 private:
     // What the extractor's listing tells of the application, when it can be read.
-    struct Listing {
-        std::optional<UnpackedSize> size;
-        std::vector<std::string> folders; // see foldersFromListing()
-    };
-    Listing list(const std::filesystem::path& extractor,
-                 const std::filesystem::path& archive) const;
+    ListedItem list(const std::filesystem::path& extractor,
+                    const std::filesystem::path& archive) const;
 
     std::optional<std::filesystem::path> extractor_;
     std::chrono::milliseconds timeLimit_;
