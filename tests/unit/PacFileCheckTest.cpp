@@ -61,11 +61,22 @@ TEST(KdePacSetting, IsTheScriptOfTheAutomaticConfigurationOnly) {
 }
 
 TEST(PacFileAddress, IsShownWithoutItsCredentials) {
-    EXPECT_EQ(kit::withoutCredentials("http://ann:s3cret@wpad.test:8080/proxy.pac"),
-              "http://wpad.test:8080/proxy.pac");
-    EXPECT_EQ(kit::withoutCredentials("http://ann@wpad.test/proxy.pac"),
-              "http://wpad.test/proxy.pac");
-    EXPECT_EQ(kit::withoutCredentials("file:///etc/proxy.pac"), "file:///etc/proxy.pac");
+    const struct {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"http://ann:s3cret@wpad.test:8080/proxy.pac", "http://wpad.test:8080/proxy.pac"},
+        {"http://ann@wpad.test/proxy.pac", "http://wpad.test/proxy.pac"},
+        {"file:///etc/proxy.pac", "file:///etc/proxy.pac"},
+        // Typed without a scheme, as a setting may be.
+        {"ann:s3cret@wpad.test/proxy.pac", "wpad.test/proxy.pac"},
+        // An "@" after the host is not a sign-in.
+        {"http://wpad.test/proxy.pac?user=a@b", "http://wpad.test/proxy.pac?user=a@b"},
+        {"http://a@b:pw@wpad.test/p.pac", "http://wpad.test/p.pac"},
+    };
+    for (const auto& [url, shown] : cases) {
+        EXPECT_EQ(kit::withoutCredentials(url), shown) << url;
+    }
 }
 
 TEST(PacFileReading, TellsWhyAFileCannotBeRead) {

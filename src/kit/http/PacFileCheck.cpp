@@ -1,11 +1,12 @@
 #include "kit/http/PacFileCheck.h"
 
+#include "kit/PosixError.h"
 #include "kit/http/CurlHandles.h"
 #include "kit/http/DesktopPacSetting.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <curl/curl.h>
 #include <fstream>
 
@@ -29,7 +30,7 @@ std::optional<std::string> readLocalPacFile(const QUrl& url) {
     const std::string path = url.toLocalFile().toStdString();
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return std::string(std::strerror(errno));
+        return PosixError::fromErrno(errno).description();
     }
     char first = 0;
     if (!file.get(first)) {
@@ -76,18 +77,16 @@ std::optional<std::string> fetchPacFile(const std::string& url, std::chrono::mil
 } // namespace
 
 std::string withoutCredentials(const std::string& url) {
-    const QUrl parsed(QString::fromStdString(url));
-    if (!parsed.isValid()) {
-        // Nothing that may be a password is shown from an address that
-        // cannot be taken apart.
-        const auto at = url.rfind('@');
-        const auto scheme = url.find("://");
-        return at == std::string::npos
-                   ? url
-                   : url.substr(0, scheme == std::string::npos ? 0 : scheme + 3) +
-                         url.substr(at + 1);
+    // Taken apart by hand: a URL parser reads "ann:s3cret@host/proxy.pac", a
+    // setting typed without its scheme, as scheme "ann" and keeps the rest.
+    const auto scheme = url.find("://");
+    const std::size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t authorityEnd = std::min(url.find_first_of("/?#", authority), url.size());
+    const auto at = url.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
+    if (at == std::string::npos || at < authority) {
+        return url;
     }
-    return parsed.adjusted(QUrl::RemoveUserInfo).toString().toStdString();
+    return url.substr(0, authority) + url.substr(at + 1);
 }
 
 std::optional<std::string> readPacFile(const std::string& url, std::chrono::milliseconds timeout) {
