@@ -137,17 +137,15 @@ void CurlWorker::collectFinished() {
         }
         const std::shared_ptr<CurlTransfer> transfer = found->second;
         active_.erase(found);
-        if (result == CURLE_OK) {
-            routes_.finish(easy, result);
-            tls_.forget(easy);
-        } else {
-            transfer->setFailureDetail(failureDetail(easy, result));
+        auto detail = endTransfer(easy, result);
+        if (result != CURLE_OK) {
+            transfer->setFailureDetail(std::move(detail));
         }
         transfer->finished(result);
     }
 }
 
-CurlFailureDetail CurlWorker::failureDetail(CURL* easy, CURLcode result) {
+CurlFailureDetail CurlWorker::endTransfer(CURL* easy, CURLcode result) {
     CurlFailureDetail detail;
     const std::string proxy = routes_.currentProxy(easy);
     detail.proxy = routes_.finish(easy, result);
@@ -189,6 +187,7 @@ void CurlWorker::abandonAll() {
     active_.clear();
     for (const auto& [easy, transfer] : transfers) {
         curl_multi_remove_handle(multi_, easy);
+        tls_.forget(easy);
         transfer->abandoned();
     }
     routes_.clear();

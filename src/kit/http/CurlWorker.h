@@ -88,8 +88,10 @@ private:
     void collectFinished();
     int pollTimeout(CurlTransfer::Clock::time_point now) const;
     void abandonAll();
-    // Everything the worker knows of a transfer that failed with result.
-    CurlFailureDetail failureDetail(CURL* easy, CURLcode result);
+    // Lets go of what the worker kept for a transfer that ended with result
+    // (its route, the certificates it was shown); when it failed, everything
+    // the worker knows of why.
+    CurlFailureDetail endTransfer(CURL* easy, CURLcode result);
 
     const CurlHttpClient::Settings settings_;
     TlsTrust tls_;

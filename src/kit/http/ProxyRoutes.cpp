@@ -155,10 +155,10 @@ std::optional<ProxyFailure> ProxyRoutes::inspect(CURL* easy, CURLcode result, co
         failure.status = static_cast<int>(connectCode);
     } else if (proxyError == CURLPX_USER_REJECTED || proxyError == CURLPX_NO_AUTH) {
         failure.kind = signIn();
-    } else if (result == CURLE_PROXY && !proxyUnreachable(easy, result)) {
-        failure.kind = ProxyFailure::Kind::connectionRefused;
     } else if (proxyUnreachable(easy, result)) {
         failure.kind = ProxyFailure::Kind::unreachable;
+    } else if (result == CURLE_PROXY) {
+        failure.kind = ProxyFailure::Kind::connectionRefused;
     } else {
         return std::nullopt;
     }
