@@ -53,8 +53,6 @@ struct ResumeDecision {
     // When failing: why, and whether the bytes on disk stay for a later attempt.
     std::optional<DownloadError> failure;
     bool keepsBytesOnDisk = false;
-
-    friend bool operator==(const ResumeDecision&, const ResumeDecision&) = default;
 };
 
 // Whether the answer continues, replaces or completes the bytes on disk, or
