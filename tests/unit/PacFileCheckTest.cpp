@@ -49,6 +49,9 @@ TEST(KdePacSetting, IsTheScriptOfTheAutomaticConfigurationOnly) {
         {"manual", "[Proxy Settings]\nProxyType=1\nProxy Config Script=http://wpad.test/p.pac\n",
          std::nullopt},
         {"automatic without a script", "[Proxy Settings]\nProxyType=2\n", std::nullopt},
+        {"an address with commas",
+         "[Proxy Settings]\nProxyType=2\nProxy Config Script=http://wpad.test/p.pac?a=1,2,3\n",
+         "http://wpad.test/p.pac?a=1,2,3"},
         {"no proxy section", "[Other]\nProxyType=2\n", std::nullopt},
     };
     int made = 0;

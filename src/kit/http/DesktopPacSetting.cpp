@@ -2,6 +2,8 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <array>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -118,16 +120,18 @@ ProxyDesktop proxyDesktop(const std::function<const char*(const char*)>& variabl
 }
 
 std::optional<std::string> kdePacUrl(const std::filesystem::path& kioslaverc) {
-    if (!std::filesystem::exists(kioslaverc)) {
-        return std::nullopt;
-    }
     const QSettings settings(QString::fromStdString(kioslaverc.string()), QSettings::IniFormat);
     // 2: "use proxy auto configuration URL".
     if (settings.value("Proxy Settings/ProxyType").toInt() != 2) {
         return std::nullopt;
     }
+    // The file is read as an INI file, which takes a value with commas for a
+    // list; the desktop keeps the address whole.
+    const QVariant script = settings.value("Proxy Settings/Proxy Config Script");
     const std::string url =
-        settings.value("Proxy Settings/Proxy Config Script").toString().toStdString();
+        (script.typeId() == QMetaType::QStringList ? script.toStringList().join(QLatin1Char(','))
+                                                   : script.toString())
+            .toStdString();
     if (url.empty()) {
         return std::nullopt;
     }
