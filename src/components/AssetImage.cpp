@@ -12,7 +12,9 @@ namespace {
 
 // A pixmap made of an image with alpha first looks at every pixel and turns an
 // opaque image into one without alpha. Done here, on the drawing's thread, the
-// main thread only hands the pixels over.
+// main thread only hands the pixels over. Opaque premultiplied pixels already
+// are the same bytes as pixels without alpha, so the image is only relabelled,
+// not converted.
 QImage withoutUnusedAlpha(QImage image) {
     Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
@@ -22,7 +24,7 @@ QImage withoutUnusedAlpha(QImage image) {
             return image;
         }
     }
-    image.convertTo(QImage::Format_RGB32);
+    image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
 }
 
