@@ -6,7 +6,8 @@
 //             same size (goal: ratio of the medians at most 1.35), and against
 //             the same window showing one line of text; in a desktop session
 //             (a session bus of the bench's own, as desktops give their
-//             programs) and without one
+//             programs) and without one; the ratio is also taken within each
+//             round, whose spread shows how far one run may stray from another
 //   latency   how long the window's main thread takes to answer a window
 //             manager's ping while a download runs at full loopback speed,
 //             against the same window idle before the click on "Install"
@@ -133,6 +134,18 @@ std::optional<Launch> launchOnce(const LaunchedProgram& program, const fs::path&
     return launch;
 }
 
+// The same ratio taken within each round, where both programs met the same
+// state of the machine: how far one run of the bench can stray from another.
+void printRoundSpread(const char* what, const std::vector<double>& program,
+                      const std::vector<double>& peer) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < program.size() && round < peer.size(); ++round) {
+        ratios.push_back(program[round] / peer[round]);
+    }
+    std::printf("  %s within a round: median %.2f, middle half %.2f to %.2f\n", what,
+                median(ratios), percentile(ratios, 0.25), percentile(ratios, 0.75));
+}
+
 void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProbe& probe,
                    const fs::path& root, const std::optional<std::string>& sessionBus) {
     // The bare window draws no text; the labelled one also sets up fonts and
@@ -180,6 +193,8 @@ void measureLaunch(int launches, const e2e::VirtualDisplay& display, XWindowProb
                 median(painted[0]) / median(painted[1]));
     std::printf("  ratio installer / label (painted):   %.2f\n",
                 median(painted[0]) / median(painted[2]));
+    printRoundSpread("installer / minimal", painted[0], painted[1]);
+    printRoundSpread("installer / label", painted[0], painted[2]);
 }
 
 // Pings the window in turn until done() holds or the time is up.
