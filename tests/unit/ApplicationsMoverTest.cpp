@@ -3,6 +3,7 @@
 #include "kit/platform/RunningApplications.h"
 #include "support/FileFixtures.h"
 #include "support/LogCapture.h"
+#include "support/ScopedVariable.h"
 #include "support/TestFolders.h"
 
 #include <QProcess>
@@ -17,6 +18,7 @@ using engine::ApplicationsMover;
 using engine::MoveOutcome;
 namespace fs = std::filesystem;
 using testing_support::readFile;
+using testing_support::ScopedVariable;
 using testing_support::writeFile;
 
 namespace {
@@ -66,22 +68,6 @@ public:
 private:
     QProcess process_;
     bool started_ = false;
-};
-
-// Sets an environment variable for one scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
 };
 
 fs::path trashFiles() {

@@ -4,6 +4,7 @@
 #include "kit/http/ProxyChoice.h"
 #include "kit/http/ResumeRecord.h"
 #include "support/MainQueue.h"
+#include "support/ScopedVariable.h"
 #include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 #include "support/TestHttpsServer.h"
@@ -218,21 +219,39 @@ TEST(CurlDataTask, AnUntrustedCertificateOfAnHttpsProxyIsNamedAsTheProxys) {
     // The proxy's handshake comes first and fails: it never sees a CONNECT.
     TestHttpsServer proxy;
     const std::string proxyAddress = "https://127.0.0.1:" + std::to_string(proxy.port());
-    kit::CurlHttpClient::Settings settings = trusting(server);
-    settings.proxies = std::make_shared<kit::ProxyChoice>(nullptr);
-    settings.proxies->setFixedProxy(*kit::ProxyAddress::parse(proxyAddress).value());
-    kit::CurlHttpClient client(settings);
+    struct Case {
+        const char* name;
+        bool chosenBySettings; // otherwise curl finds it in the environment
+        std::string whose;
+    };
+    for (const Case& each :
+         {Case{"a proxy of the system's settings", true,
+               "The certificate of the proxy " + proxyAddress},
+          // curl does not say which proxy it took from the variables.
+          Case{"a proxy that curl takes from the environment", false, "The proxy's certificate"}}) {
+        SCOPED_TRACE(each.name);
+        testing_support::ScopedVariable variable(
+            "https_proxy", each.chosenBySettings ? nullptr : proxyAddress.c_str());
+        testing_support::ScopedVariable exceptions("no_proxy", nullptr);
+        testing_support::ScopedVariable upperExceptions("NO_PROXY", nullptr);
+        kit::CurlHttpClient::Settings settings = trusting(server);
+        settings.proxies = std::make_shared<kit::ProxyChoice>(nullptr);
+        if (each.chosenBySettings) {
+            settings.proxies->setFixedProxy(*kit::ProxyAddress::parse(proxyAddress).value());
+        }
+        kit::CurlHttpClient client(settings);
 
-    kit::HttpRequest request;
-    request.url = server.url("/");
-    const auto refused = sendAndWait(client, request);
-    ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().code, CURLE_PEER_FAILED_VERIFICATION);
-    EXPECT_THAT(refused.error().message,
-                testing::StartsWith("The certificate of the proxy " + proxyAddress +
-                                    " could not be verified (subject CN=localhost, issuer "
-                                    "CN=Throwaway Test Authority): SSL certificate problem"));
-    EXPECT_TRUE(server.requests().empty());
+        kit::HttpRequest request;
+        request.url = server.url("/");
+        const auto refused = sendAndWait(client, request);
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().code, CURLE_PEER_FAILED_VERIFICATION);
+        EXPECT_THAT(refused.error().message,
+                    testing::StartsWith(each.whose +
+                                        " could not be verified (subject CN=localhost, issuer "
+                                        "CN=Throwaway Test Authority): SSL certificate problem"));
+        EXPECT_TRUE(server.requests().empty());
+    }
 }
 
 TEST(CurlDataTask, RedirectsAreFollowedOverHttpsOnly) {

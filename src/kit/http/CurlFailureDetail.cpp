@@ -10,9 +10,10 @@ std::string CurlFailureDetail::describe(CURLcode result, const char* errorBuffer
     }
     if (untrustedCertificate) {
         // First, so that a message cut short still says whose certificate it was.
-        const std::string whose = untrustedProxy.empty()
-                                      ? std::string("The server's certificate")
-                                      : "The certificate of the proxy " + untrustedProxy;
+        const std::string whose = !untrustedProxy ? std::string("The server's certificate")
+                                  : untrustedProxy->empty()
+                                      ? std::string("The proxy's certificate")
+                                      : "The certificate of the proxy " + *untrustedProxy;
         text = whose + " could not be verified (subject " + untrustedCertificate->subject +
                ", issuer " + untrustedCertificate->issuer + "): " + text;
     }

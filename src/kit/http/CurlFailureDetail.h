@@ -21,9 +21,10 @@ struct CurlFailureDetail {
     // A certificate was not trusted: the one presented, so that a person behind
     // a proxy that re-signs connections can say what to trust.
     std::optional<PresentedCertificate> untrustedCertificate;
-    // The untrusted certificate was the proxy's ("https://proxy.example:3129"),
-    // not the server's.
-    std::string untrustedProxy;
+    // The untrusted certificate was a proxy's, not the server's: the proxy's
+    // address ("https://proxy.example:3129"), or empty for a proxy that curl
+    // took from the environment itself, whose address it does not tell.
+    std::optional<std::string> untrustedProxy;
 
     // The message for a failed transfer: what failed and where, then curl's words.
     std::string describe(CURLcode result, const char* errorBuffer) const;
