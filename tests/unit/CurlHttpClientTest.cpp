@@ -53,6 +53,17 @@ kit::HttpResult sendAndWait(kit::CurlHttpClient& client, kit::HttpRequest reques
     return result;
 }
 
+// A request refused at the handshake for the certificate of whose ("The
+// server's certificate", …), which the tests' throwaway authority issued.
+void expectUntrustedCertificate(const kit::HttpResult& refused, const std::string& whose) {
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().code, CURLE_PEER_FAILED_VERIFICATION);
+    EXPECT_THAT(refused.error().message,
+                testing::StartsWith(whose +
+                                    " could not be verified (subject CN=localhost, issuer "
+                                    "CN=Throwaway Test Authority): SSL certificate problem"));
+}
+
 std::optional<std::string> headerOf(const kit::HttpHeaders& headers, std::string_view name) {
     for (const auto& [key, value] : headers) {
         if (std::ranges::equal(key, name, [](char a, char b) {
@@ -196,13 +207,7 @@ TEST(CurlDataTask, AnUntrustedCertificateIsNamedAndATrustedOneStillServes) {
                                                 : kit::CurlHttpClient::Settings{});
         kit::HttpRequest request;
         request.url = untrusted.url("/");
-        const auto refused = sendAndWait(client, request);
-        ASSERT_FALSE(refused.has_value());
-        EXPECT_EQ(refused.error().code, CURLE_PEER_FAILED_VERIFICATION);
-        EXPECT_THAT(refused.error().message,
-                    testing::StartsWith("The server's certificate could not be verified "
-                                        "(subject CN=localhost, issuer CN=Throwaway Test "
-                                        "Authority): SSL certificate problem"));
+        expectUntrustedCertificate(sendAndWait(client, request), "The server's certificate");
         EXPECT_TRUE(untrusted.requests().empty());
 
         if (trustsServer) {
@@ -243,13 +248,7 @@ TEST(CurlDataTask, AnUntrustedCertificateOfAnHttpsProxyIsNamedAsTheProxys) {
 
         kit::HttpRequest request;
         request.url = server.url("/");
-        const auto refused = sendAndWait(client, request);
-        ASSERT_FALSE(refused.has_value());
-        EXPECT_EQ(refused.error().code, CURLE_PEER_FAILED_VERIFICATION);
-        EXPECT_THAT(refused.error().message,
-                    testing::StartsWith(each.whose +
-                                        " could not be verified (subject CN=localhost, issuer "
-                                        "CN=Throwaway Test Authority): SSL certificate problem"));
+        expectUntrustedCertificate(sendAndWait(client, request), each.whose);
         EXPECT_TRUE(server.requests().empty());
     }
 }
