@@ -88,6 +88,14 @@
         <translation>S'està instal·lant…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>S'està esperant la xarxa…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Inicieu la sessió a la xarxa des del navegador web per continuar</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Instal·lació completada</translation>
     </message>

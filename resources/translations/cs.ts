@@ -88,6 +88,14 @@
         <translation>Instalace…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Čekání na síť…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Chcete-li pokračovat, přihlaste se k síti ve webovém prohlížeči</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Instalace byla úspěšná</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>Installerer…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Venter på netværket…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Log ind på netværket i din webbrowser for at fortsætte</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Installationen lykkedes</translation>
     </message>

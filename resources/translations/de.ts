@@ -88,6 +88,14 @@
         <translation>Wird installiert…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Warten auf Netzwerkverbindung…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Melden Sie sich im Webbrowser beim Netzwerk an, um fortzufahren</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Installation erfolgreich</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>Εγκατάσταση…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Αναμονή για σύνδεση δικτύου…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Συνδεθείτε στο δίκτυο από το πρόγραμμα περιήγησης για να συνεχίσετε</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Η εγκατάσταση ολοκληρώθηκε</translation>
     </message>

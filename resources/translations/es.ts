@@ -88,6 +88,14 @@
         <translation>Instalando…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Esperando conexión de red…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Inicia sesión en la red desde tu navegador web para continuar</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Instalación completada</translation>
     </message>

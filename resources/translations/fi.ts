@@ -88,6 +88,14 @@
         <translation>Asennetaan…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Odotetaan verkkoa…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Jatka kirjautumalla verkkoon selaimessa</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Asennus onnistui</translation>
     </message>

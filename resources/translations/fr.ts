@@ -88,6 +88,14 @@
         <translation>Installation…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>En attente du réseau…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Connectez-vous au réseau depuis votre navigateur web pour continuer</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Installation réussie</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>בהתקנה…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>בהמתנה לרשת…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>יש להתחבר לרשת בדפדפן האינטרנט כדי להמשיך</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>ההתקנה הצליחה</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>Instaliranje…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Čekanje na mrežu…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Prijavite se na mrežu u web-pregledniku da biste nastavili</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Instalacija uspješna</translation>
     </message>

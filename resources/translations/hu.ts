@@ -88,6 +88,14 @@
         <translation>Telepítés…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Várakozás a hálózatra…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>A folytatáshoz jelentkezzen be a hálózatba a webböngészőben</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Sikeres telepítés</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>Installazione in corso…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>In attesa della rete…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Accedi alla rete dal browser web per continuare</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Installazione completata</translation>
     </message>

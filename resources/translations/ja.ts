@@ -88,6 +88,14 @@
         <translation>インストール中…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>ネットワーク接続を待機中…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>続行するには、Webブラウザでネットワークにサインインしてください</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>インストールが完了しました</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>설치 중…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>네트워크 연결 대기 중…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>계속하려면 웹 브라우저에서 네트워크에 로그인하십시오</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>설치 완료</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>Installerer…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Venter på nettverket…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Logg på nettverket i nettleseren for å fortsette</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Installasjonen er fullført</translation>
     </message>

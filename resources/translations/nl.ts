@@ -88,6 +88,14 @@
         <translation>Installeren…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Wachten op netwerk…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Log in bij het netwerk in je webbrowser om door te gaan</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Installatie voltooid</translation>
     </message>

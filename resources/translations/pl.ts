@@ -88,6 +88,14 @@
         <translation>Instalowanie…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Oczekiwanie na sieć…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Zaloguj się do sieci w przeglądarce internetowej, aby kontynuować</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Instalacja zakończona pomyślnie</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>Instalando…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Aguardando conexão com a rede…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Faça login na rede pelo navegador da web para continuar</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Instalação concluída</translation>
     </message>

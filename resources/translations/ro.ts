@@ -88,6 +88,14 @@
         <translation>Se instalează…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Se așteaptă rețeaua…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Autentificați-vă în rețea din browserul web pentru a continua</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Instalare reușită</translation>
     </message>

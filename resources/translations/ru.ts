@@ -88,6 +88,14 @@
         <translation>Установка…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Ожидание сети…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Чтобы продолжить, войдите в сеть через веб-браузер</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Установка завершена</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>Inštalácia…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Čakanie na sieť…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Ak chcete pokračovať, prihláste sa do siete vo webovom prehliadači</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Inštalácia bola úspešná</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>Installerar…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Väntar på nätverket…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Logga in på nätverket i webbläsaren för att fortsätta</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Installationen lyckades</translation>
     </message>

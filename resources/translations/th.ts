@@ -88,6 +88,14 @@
         <translation>กำลังติดตั้ง…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>กำลังรอการเชื่อมต่อเครือข่าย…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>โปรดลงชื่อเข้าใช้เครือข่ายในเว็บเบราว์เซอร์เพื่อดำเนินการต่อ</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>ติดตั้งสำเร็จ</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>Yükleniyor…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Ağ bağlantısı bekleniyor…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Devam etmek için web tarayıcınızda ağda oturum açın</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Yükleme Başarılı</translation>
     </message>

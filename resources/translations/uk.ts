@@ -88,6 +88,14 @@
         <translation>Встановлення…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Очікування мережі…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Щоб продовжити, увійдіть у мережу через веб-браузер</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Встановлення завершено</translation>
     </message>

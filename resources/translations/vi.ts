@@ -88,6 +88,14 @@
         <translation>Đang cài đặt…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>Đang chờ kết nối mạng…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>Hãy đăng nhập vào mạng trong trình duyệt web để tiếp tục</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>Cài đặt thành công</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>正在安装…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>正在等待网络连接…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>请在网页浏览器中登录网络以继续</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>安装成功</translation>
     </message>

@@ -88,6 +88,14 @@
         <translation>正在安裝…</translation>
     </message>
     <message>
+        <source>Waiting for the network…</source>
+        <translation>正在等待網路連線…</translation>
+    </message>
+    <message>
+        <source>Sign in to the network in your web browser to continue</source>
+        <translation>請在網頁瀏覽器中登入網路以繼續</translation>
+    </message>
+    <message>
         <source>Installation Succeeded</source>
         <translation>安裝成功</translation>
     </message>
