@@ -24,6 +24,17 @@ std::expected<void, PosixError> writeAll(int fd, std::string_view bytes) {
     return {};
 }
 
+std::expected<void, PosixError> syncFile(const std::filesystem::path& file) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
+        return std::unexpected(PosixError::fromErrno(errno));
+    }
+    if (::fsync(fd.get()) != 0) {
+        return std::unexpected(PosixError::fromErrno(errno));
+    }
+    return {};
+}
+
 std::expected<void, PosixError> writeFileAtomically(const std::filesystem::path& file,
                                                     std::string_view bytes,
                                                     AtomicWriteOptions options) {

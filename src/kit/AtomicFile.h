@@ -36,6 +36,9 @@ inline std::expected<void, PosixError> writeFileAtomically(const std::filesystem
         file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), options);
 }
 
+// Waits until the file's bytes have reached the disk.
+std::expected<void, PosixError> syncFile(const std::filesystem::path& file);
+
 // Writes all of bytes to the open file, going on after interruptions.
 std::expected<void, PosixError> writeAll(int fd, std::string_view bytes);
 

@@ -119,6 +119,13 @@ std::optional<ProxyFailure> ProxyChoice::failureFor(const std::string& url) cons
     return *directFailure_;
 }
 
+void ProxyChoice::forgetRoutes() {
+    std::lock_guard lock(mutex_);
+    // The direct check stays: it is about the desktop's settings, not the
+    // network (and it is written while a resolver runs, under the other lock).
+    routes_.clear();
+}
+
 void ProxyChoice::noteCarried(const std::string& url, const std::optional<ProxyAddress>& way) {
     const std::string key = routeKey(url);
     const std::string name = way ? "the proxy " + way->displayName() : std::string("no proxy");

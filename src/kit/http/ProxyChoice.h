@@ -56,6 +56,10 @@ public:
     // Why a request to url, whose route is known, must not be sent: the
     // system's settings could not be followed. Any thread.
     std::optional<ProxyFailure> failureFor(const std::string& url) const;
+    // Forgets the routes found so far: the next request to each host asks the
+    // resolver again (the network changed, and with it maybe the PAC file or
+    // the WPAD answer). Any thread.
+    void forgetRoutes();
     // Logs which way carried a request to url, once for each host and way.
     void noteCarried(const std::string& url, const std::optional<ProxyAddress>& way);
 
