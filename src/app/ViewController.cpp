@@ -403,8 +403,6 @@ void ViewController::stateDidChange(const InstallerState& state) {
         showInstalled();
         return;
     case InstallerState::Kind::failed:
-        // Every failure is logged, also those retried without a word.
-        Log::error(engine::failureLogLine(state, attempts_ ? attempts_->attemptsMade() : 1));
         showFailure(state);
         return;
     }
@@ -413,6 +411,16 @@ void ViewController::stateDidChange(const InstallerState& state) {
 void ViewController::showDownloading(const InstallerState& state) {
     progressBar().setMaxValue(state.total());
     progressBar().setProgress(state.progress());
+    if (const QString waiting = window_texts::networkWait(state.networkWait());
+        !waiting.isEmpty()) {
+        // The bar keeps what was fetched; the line says why nothing moves.
+        progressLabel().setText(waiting);
+        progressLabel().setAlignment(kit::TextAlignment::Center);
+        if (!progressLabel().isShimmering()) {
+            progressLabel().startShimmering(ShimmeringLabel::endless);
+        }
+        return;
+    }
     progressLabel().setText(
         window_texts::downloading(static_cast<long long>(std::trunc(state.progress()))));
     progressLabel().setAlignment(kit::TextAlignment::Left);
@@ -441,15 +449,26 @@ void ViewController::showInstalled() {
 }
 
 void ViewController::showFailure(const InstallerState& state) {
-    if (attempts_ && attempts_->failed(state)) {
+    using Outcome = engine::AttemptPolicy::FailureOutcome;
+    if (!attempts_) {
+        // Reported before this window started anything (none in practice):
+        // only logged and shown.
+        Log::error(engine::failureLogLine(state, 1));
+    }
+    const Outcome outcome = attempts_ ? attempts_->failed(state) : Outcome{};
+    switch (outcome.kind) {
+    case Outcome::Kind::retryAutomatically:
+        return;
+    case Outcome::Kind::proxySignIn:
+        progressLabel().stopShimmering();
+        showProxySignIn(*state.proxyFailure());
+        return;
+    case Outcome::Kind::diskFull:
+    case Outcome::Kind::showFailure:
+        progressLabel().stopShimmering();
+        showInstallError(state.diskSpaceNeeded(), state.proxyFailure());
         return;
     }
-    progressLabel().stopShimmering();
-    if (const auto& proxy = state.proxyFailure(); proxy && proxy->needsSignIn()) {
-        showProxySignIn(*proxy);
-        return;
-    }
-    showInstallError(state.diskSpaceNeeded(), state.proxyFailure());
 }
 
 void ViewController::showProxySignIn(const kit::ProxyFailure& failure) {

@@ -50,6 +50,18 @@ QString downloading(std::optional<long long> percent) {
            support::percentText(*percent, interfaceLocale());
 }
 
+QString networkWait(engine::NetworkWait wait) {
+    switch (wait) {
+    case engine::NetworkWait::none:
+        return {};
+    case engine::NetworkWait::offline:
+        return localized("Waiting for the network…");
+    case engine::NetworkWait::portal:
+        return localized("Sign in to the network in your web browser to continue");
+    }
+    return {};
+}
+
 double widestDownloadingWidth(const QFont& font) {
     return kit::boundingRect(downloading(999), font).width();
 }

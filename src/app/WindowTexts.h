@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InstallerState.h"
 #include "kit/http/ProxyFailure.h"
 
 #include <QFont>
@@ -15,6 +16,10 @@ namespace window_texts {
 
 // "Downloading…", and with the percentage "Downloading… 42%".
 QString downloading(std::optional<long long> percent = std::nullopt);
+// The status line while a download waits for the network: "Waiting for the
+// network…", or the request to sign in to a captive portal; empty when it
+// does not wait.
+QString networkWait(engine::NetworkWait wait);
 // The width of the widest downloading line ("… 999%") in the font.
 double widestDownloadingWidth(const QFont& font);
 // The success line while the window counts down to quitting.

@@ -28,6 +28,10 @@ constexpr std::string_view usageText =
     "                          sign in to the proxy as USER; without the password,\n"
     "                          it is asked for on the terminal (an empty USER signs\n"
     "                          in with the Kerberos ticket you hold)\n"
+    "  --network-wait SECONDS  while the computer reports no network (or a network\n"
+    "                          that wants a sign-in in the browser), wait this long\n"
+    "                          for it, keeping what has arrived (default 600; 0: do\n"
+    "                          not wait, a download fails as without a network)\n"
     "  -h, --help              show this text\n"
     "\n"
     "For tests and demonstrations only (the defaults are the build's settings):\n"
@@ -41,7 +45,8 @@ constexpr std::string_view usageText =
     "                          reports and the peak memory to FILE as JSON\n"
     "\n"
     "Exit status: 0 installed, 1 failed, 2 wrong usage, 3 not enough disk space, 4 the\n"
-    "proxy asks for a sign-in or refused the one given (not tried again), 130\n"
+    "proxy asks for a sign-in or refused the one given (not tried again), 5 the\n"
+    "network did not come back within --network-wait (what has arrived is kept), 130\n"
     "interrupted.\n";
 
 using Conversion = std::expected<std::string, std::string>;
@@ -83,6 +88,19 @@ std::expected<std::chrono::milliseconds, std::string> seconds(std::string_view o
     return std::chrono::milliseconds(std::max<long long>(1, std::llround(number * 1000)));
 }
 
+// A wait: 0 is none.
+std::expected<std::chrono::milliseconds, std::string> waitSeconds(std::string_view option,
+                                                                  std::string_view value) {
+    if (value == "0") {
+        return std::chrono::milliseconds(0);
+    }
+    auto wait = seconds(option, value);
+    if (!wait) {
+        return std::unexpected(std::string(option) + " needs a number of seconds, 0 or more");
+    }
+    return wait;
+}
+
 // Sets an option that may be given once.
 template <typename T, typename Convert>
 std::expected<void, std::string> assignOnce(std::optional<T>& field, std::string_view option,
@@ -112,6 +130,9 @@ assign(InstallOptions& options, std::string_view option, std::string_view value)
     }
     if (option == "--proxy-user") {
         return assignOnce(options.proxyUser, option, value, anyText);
+    }
+    if (option == "--network-wait") {
+        return assignOnce(options.networkWait, option, value, waitSeconds);
     }
     if (option == "--download-url") {
         return assignOnce(options.downloadURL, option, value, httpsAddress);

@@ -25,6 +25,11 @@ struct InstallOptions {
     // "USER" or "USER:PASSWORD" for the proxy; the password is asked for on the
     // terminal when it is not given.
     std::optional<std::string> proxyUser;
+    // How long a download waits while the system reports no network (or a
+    // captive portal) before the run gives up, keeping what has arrived. Zero
+    // does not wait: such a download fails as any other.
+    std::optional<std::chrono::milliseconds> networkWait;
+    static constexpr std::chrono::seconds defaultNetworkWait{600};
 
     // For tests and demonstrations: a release build is never run with these.
     std::optional<std::string> downloadURL;

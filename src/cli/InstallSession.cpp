@@ -16,11 +16,12 @@ using Kind = InstallerState::Kind;
 
 InstallSession::InstallSession(engine::Installer& installer, ProgressDisplay& display, bool launch,
                                std::function<void(int)> finish,
-                               engine::AttemptPolicy::Scheduler scheduler)
+                               engine::AttemptPolicy::Scheduler scheduler,
+                               std::chrono::milliseconds networkWait)
     : installer_(installer), display_(display), launch_(launch), finish_(std::move(finish)),
-      attempts_(installer.weak_from_this(),
-                scheduler ? std::move(scheduler)
-                          : engine::AttemptPolicy::Scheduler(&kit::mainAsyncAfter)) {}
+      scheduler_(scheduler ? std::move(scheduler)
+                           : engine::AttemptPolicy::Scheduler(&kit::mainAsyncAfter)),
+      attempts_(installer.weak_from_this(), scheduler_), networkWait_(networkWait) {}
 
 void InstallSession::begin() {
     started_ = Clock::now();
@@ -68,10 +69,17 @@ void InstallSession::stateDidChange(const InstallerState& state) {
     }
     const auto previous = lastKind_;
     lastKind_ = state.kind();
+    if (state.kind() != Kind::downloading) {
+        showNetworkWait(engine::NetworkWait::none);
+    }
     switch (state.kind()) {
     case Kind::uninstalled:
         break;
     case Kind::downloading:
+        showNetworkWait(state.networkWait());
+        if (state.networkWait() != engine::NetworkWait::none) {
+            break;
+        }
         if (previous != Kind::downloading) {
             ++timings_.downloadAttempts;
             display_.downloadStarted();
@@ -111,18 +119,18 @@ void InstallSession::stateDidChange(const InstallerState& state) {
         installed();
         break;
     case Kind::failed:
-        // The same line the window writes for every failure, retried or not.
         failed(state);
         break;
     }
 }
 
 void InstallSession::failed(const InstallerState& state) {
-    Log::error(engine::failureLogLine(state, attempts_.attemptsMade()));
-    if (const auto retry = attempts_.failed(state)) {
+    using Outcome = engine::AttemptPolicy::FailureOutcome;
+    const Outcome outcome = attempts_.failed(state);
+    if (outcome.kind == Outcome::Kind::retryAutomatically) {
         display_.line(state.message() + "; trying again in " +
-                      std::to_string(retry->delay.count() / 1000) + " s (retry " +
-                      std::to_string(retry->retry) + " of " +
+                      std::to_string(outcome.retry->delay.count() / 1000) + " s (retry " +
+                      std::to_string(outcome.retry->retry) + " of " +
                       std::to_string(engine::AttemptPolicy::maxAutomaticRetries) + ")");
         return;
     }
@@ -130,19 +138,63 @@ void InstallSession::failed(const InstallerState& state) {
         timings_.installSeconds =
             std::chrono::duration<double>(Clock::now() - installingSince_).count();
     }
-    if (state.diskSpaceNeeded()) {
+    switch (outcome.kind) {
+    case Outcome::Kind::diskFull:
         display_.problem(engine::failureDescription(state) +
                          "; free some space and run again: what was fetched is kept");
         finish(exitDiskFull);
         return;
-    }
-    if (const auto& proxy = state.proxyFailure(); proxy && proxy->needsSignIn()) {
+    case Outcome::Kind::proxySignIn:
         display_.problem(state.message() + "; sign in with --proxy-user USER");
         finish(exitProxySignIn);
         return;
+    case Outcome::Kind::retryAutomatically:
+    case Outcome::Kind::showFailure:
+        display_.problem(state.message());
+        finish(exitFailed);
+        return;
     }
-    display_.problem(state.message());
-    finish(exitFailed);
+}
+
+void InstallSession::showNetworkWait(engine::NetworkWait wait) {
+    if (wait == networkWaitShown_) {
+        return;
+    }
+    const bool wasWaiting = networkWaitShown_ != engine::NetworkWait::none;
+    networkWaitShown_ = wait;
+    switch (wait) {
+    case engine::NetworkWait::none:
+        ++networkWaits_;
+        if (wasWaiting && lastKind_ == Kind::downloading) {
+            display_.line("The network is back: the download goes on");
+        }
+        return;
+    case engine::NetworkWait::offline:
+        display_.line("Waiting for the network\u2026");
+        break;
+    case engine::NetworkWait::portal:
+        display_.line("Sign in to the network in your web browser to continue");
+        break;
+    }
+    if (wasWaiting) {
+        // From one reason to wait to the other: the same wait goes on.
+        return;
+    }
+    const int waits = ++networkWaits_;
+    scheduler_(networkWait_, [this, waits] {
+        if (!finished_ && networkWaits_ == waits) {
+            giveUpWaiting();
+        }
+    });
+}
+
+void InstallSession::giveUpWaiting() {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(networkWait_).count();
+    display_.problem("the network did not come back within " + std::to_string(seconds) +
+                     " s; run again once it is there: what was fetched is kept");
+    Log::error("No network for " + std::to_string(seconds) + " s: the run gives up waiting");
+    interrupted_ = true;
+    installer_.pause([this] { finish(exitNoNetwork); });
 }
 
 void InstallSession::installed() {

@@ -21,6 +21,9 @@ enum ExitStatus : int {
     exitDiskFull = 3,
     // The proxy asks for a sign-in that was not given, or refused the one given.
     exitProxySignIn = 4,
+    // The system reported no network (or a captive portal) for longer than the
+    // run was to wait; what was fetched is kept for the next run.
+    exitNoNetwork = 5,
     // As a shell reports a program ended by Ctrl-C.
     exitInterrupted = 130,
 };
@@ -50,10 +53,12 @@ public:
 
     // finish ends the run with an exit status; it is called once.
     // scheduler runs the automatic retries after their delay (the main queue's
-    // timer when none).
+    // timer when none), and gives up on a wait for the network: networkWait is
+    // how long a download may wait before the run ends, keeping its bytes.
     InstallSession(engine::Installer& installer, ProgressDisplay& display, bool launch,
                    std::function<void(int status)> finish,
-                   engine::AttemptPolicy::Scheduler scheduler = {});
+                   engine::AttemptPolicy::Scheduler scheduler = {},
+                   std::chrono::milliseconds networkWait = std::chrono::minutes(10));
 
     void begin();
     // Ctrl-C (or a request to quit): the first stops a download keeping its
@@ -73,6 +78,9 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void failed(const engine::InstallerState& state);
+    // A download that waits for the network, or no longer does.
+    void showNetworkWait(engine::NetworkWait wait);
+    void giveUpWaiting();
     void installed();
     void finish(int status);
 
@@ -80,11 +88,16 @@ private:
     ProgressDisplay& display_;
     bool launch_;
     std::function<void(int)> finish_;
-
+    // Runs the retries and the end of a wait for the network after their time.
+    engine::AttemptPolicy::Scheduler scheduler_;
     engine::AttemptPolicy attempts_;
     bool interrupted_ = false;
     bool finished_ = false;
     bool waitingForRunningCopy_ = false;
+    std::chrono::milliseconds networkWait_;
+    engine::NetworkWait networkWaitShown_ = engine::NetworkWait::none;
+    // Counts the waits, so that the time limit of an earlier one does nothing.
+    int networkWaits_ = 0;
     std::optional<engine::InstallerState::Kind> lastKind_;
     Clock::time_point started_;
     Clock::time_point installingSince_;

@@ -172,7 +172,15 @@ int main(int argc, char* argv[]) {
     engineSettings.terminateApplication = [&session] {
         session->terminate();
     };
-    engineSettings.reportError = report;
+    // tavo-install shows each failure whole; it sends nothing anywhere.
+    engineSettings.showError = report;
+    // The system's word on the network holds a download back only when the
+    // run may wait for it.
+    engine::useSystemServices(engineSettings);
+    const auto networkWait = options->networkWait.value_or(cli::InstallOptions::defaultNetworkWait);
+    if (networkWait.count() == 0) {
+        engineSettings.network.reset();
+    }
     static const auto* installer =
         new std::shared_ptr<engine::Installer>(std::make_shared<engine::Installer>(
             engine::standardDependencies(std::move(engineSettings))));
@@ -189,10 +197,13 @@ int main(int argc, char* argv[]) {
                 kit::PartialDownload::fileFor((*installer)->locations().archiveURL), error);
             return error ? std::nullopt : std::optional<std::uint64_t>(size);
         });
-    cli::InstallSession installation(**installer, display, options->launch, [&status](int code) {
-        status = code;
-        QCoreApplication::exit(code);
-    });
+    cli::InstallSession installation(
+        **installer, display, options->launch,
+        [&status](int code) {
+            status = code;
+            QCoreApplication::exit(code);
+        },
+        {}, networkWait);
     session = &installation;
 
     kit::SignalWatcher signalWatcher({SIGINT, SIGTERM, SIGHUP});

@@ -1,5 +1,8 @@
 #include "engine/AttemptPolicy.h"
 
+#include "engine/FailureLogLine.h"
+#include "support/Log.h"
+
 namespace engine {
 
 AttemptPolicy::AttemptPolicy(std::weak_ptr<AttemptRunner> engine, Scheduler scheduler,
@@ -16,10 +19,17 @@ void AttemptPolicy::retryByUser() {
     start(retryTimes_);
 }
 
-std::optional<AttemptPolicy::AutomaticRetry> AttemptPolicy::failed(const InstallerState& failure) {
+AttemptPolicy::FailureOutcome AttemptPolicy::failed(const InstallerState& failure) {
+    Log::error(failureLogLine(failure, attemptsMade()));
     const int failures = retryTimes_;
     if (!retriesAutomatically(failure) || failures >= maxAutomaticRetries) {
-        return std::nullopt;
+        if (failure.diskSpaceNeeded()) {
+            return {FailureOutcome::Kind::diskFull, std::nullopt};
+        }
+        if (const auto& proxy = failure.proxyFailure(); proxy && proxy->needsSignIn()) {
+            return {FailureOutcome::Kind::proxySignIn, std::nullopt};
+        }
+        return {FailureOutcome::Kind::showFailure, std::nullopt};
     }
     // The delay grows with the failures so far, and their count is the attempt
     // number of the retry.
@@ -38,7 +48,7 @@ std::optional<AttemptPolicy::AutomaticRetry> AttemptPolicy::failed(const Install
             runner->start(attempt(times));
         }
     });
-    return retry;
+    return {FailureOutcome::Kind::retryAutomatically, retry};
 }
 
 void AttemptPolicy::stop() {

@@ -38,6 +38,28 @@ public:
         std::chrono::milliseconds delay{};
     };
 
+    // What a front end does about a failure the installer reported: the one
+    // decision, the same for the window and tavo-install, which only show it.
+    // (A download the network holds back is no failure: the engine waits, in
+    // its downloading state.)
+    struct FailureOutcome {
+        enum class Kind {
+            // Tried again on its own, after retry's delay.
+            retryAutomatically,
+            // The proxy asks for a sign-in that was not given, or refused the
+            // one given: asked of the person, never tried again on its own.
+            proxySignIn,
+            // The disk has no room: shown with the room missing; what was
+            // fetched is kept.
+            diskFull,
+            // Shown, with the user's "Retry".
+            showFailure,
+        };
+        Kind kind = Kind::showFailure;
+        // When retried automatically.
+        std::optional<AutomaticRetry> retry;
+    };
+
     // second is the length of one second of the delays (shorter in tests).
     AttemptPolicy(std::weak_ptr<AttemptRunner> engine, Scheduler scheduler,
                   std::chrono::milliseconds second = std::chrono::seconds(1));
@@ -46,9 +68,10 @@ public:
     void startFirst();
     // The user's "Retry" after a failure was shown.
     void retryByUser();
-    // A failure the installer reported: the automatic retry it scheduled, or
-    // none when the failure is the user's to see.
-    std::optional<AutomaticRetry> failed(const InstallerState& failure);
+    // A failure the installer reported: logs it (every failure, retried or
+    // not, the same line in every front end) and decides what follows,
+    // scheduling the automatic retry when there is one.
+    FailureOutcome failed(const InstallerState& failure);
     // Drops an automatic retry still waiting for its time.
     void stop();
 

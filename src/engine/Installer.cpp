@@ -2,8 +2,10 @@
 
 #include "engine/FileItems.h"
 #include "engine/InstallErrorMessage.h"
+#include "engine/NetworkDecision.h"
 
 #include "kit/Dispatch.h"
+#include "kit/http/PartialDownload.h"
 #include "support/Log.h"
 
 #include <QDir>
@@ -14,6 +16,16 @@ namespace {
 
 const char* const downloadFailedMessage = "Failed to download Tavo";
 const char* const unarchiveFailedMessage = "Failed to unarchive";
+// Why the machine is kept awake, as the desktop shows it.
+const char* const keepAwakeReason = "Downloading and installing Tavo";
+
+// The machine is kept awake while the engine works for the person, not while
+// it waits for them or for the network.
+bool keepsAwake(const InstallerState& state) {
+    return (state.kind() == InstallerState::Kind::downloading &&
+            state.networkWait() == NetworkWait::none) ||
+           state.kind() == InstallerState::Kind::installing;
+}
 
 } // namespace
 
@@ -21,8 +33,12 @@ Installer::Installer(Dependencies dependencies) : dependencies_(std::move(depend
     // Every report of every step passes here, whoever makes it: what leaves the
     // machine is short and names no user.
     dependencies_.reportError = [report = std::move(dependencies_.reportError),
+                                 show = std::move(dependencies_.showError),
                                  home = std::filesystem::path(QDir::homePath().toStdString())](
                                     const std::string& type, const std::string& message) {
+        if (show) {
+            show(type, message);
+        }
         if (report) {
             report(type, reportableErrorMessage(message, home));
         }
@@ -63,6 +79,14 @@ void Installer::setState(InstallerState state) {
         return;
     }
     state_ = state;
+    if (const bool awake = keepsAwake(state); awake != awake_) {
+        awake_ = awake;
+        kit::mainAsync([weak = weak_from_this(), awake] {
+            if (const auto self = weak.lock()) {
+                self->keepAwake(awake);
+            }
+        });
+    }
     // Scheduled under the lock, so the delegate hears of the changes in the order
     // they were made, whichever thread made them.
     kit::mainAsync([weak = weak_from_this(), state = std::move(state)] {
@@ -94,7 +118,14 @@ void Installer::pause(std::function<void()> completion) {
     // resume data at once, and the delegate must hear of the pause before the
     // completion runs (which usually ends the application).
     setState(InstallerState::paused());
-    if (request_) {
+    ++transfers_;
+    transferRunning_ = false;
+    if (!request_) {
+        // Waiting for the network before any transfer: nothing to keep.
+        kit::mainAsync(std::move(completion));
+        return;
+    }
+    {
         request_->cancelProducingResumeData(
             [weak = weak_from_this(),
              completion = std::move(completion)](std::optional<kit::ResumeData> data) mutable {
@@ -132,11 +163,31 @@ void Installer::download(const Attempt& attempt) {
         std::lock_guard lock(mutex_);
         installedAppURL_.reset();
     }
-    setState(InstallerState::downloading(0, 100));
+    attempt_ = attempt;
+    followSystem();
+    // Nothing is spent on a network the system reports absent: the attempt
+    // waits for it.
+    if (const NetworkWait wait = networkWaitFor(network_); wait != NetworkWait::none) {
+        Log::info("[" + std::to_string(attempt.times) + " times] The network is " +
+                  network_.description() + ": the download waits for it");
+        waitForNetwork(wait);
+        return;
+    }
+    startTransfer();
+}
+
+void Installer::startTransfer() {
+    // A transfer that follows a wait or a stop keeps the progress shown.
+    const auto current = state();
+    const double progress =
+        current && current->kind() == InstallerState::Kind::downloading ? current->progress() : 0;
+    waiting_ = NetworkWait::none;
+    setState(InstallerState::downloading(progress, 100));
 
     // The bytes on disk are continued from whichever server the attempt asks:
     // a dead server must not hold them hostage. That server's answer tells
     // whether its copy is the one on disk.
+    const Attempt& attempt = attempt_;
     const std::string address = addressOf(attempt.server);
     std::shared_ptr<kit::DownloadTask> task;
     const auto saved = resumeData().load();
@@ -148,8 +199,9 @@ void Installer::download(const Attempt& attempt) {
     Log::debug("[" + std::to_string(attempt.times) + " times] " + address +
                (saved ? " (continuing the partial download)" : ""));
     request_ = task;
-    attempt_ = attempt;
     attemptResumes_ = saved.has_value();
+    transferRunning_ = true;
+    ++transfers_;
 
     task->setProgressHandler([weak = weak_from_this(),
                               weakTask = std::weak_ptr<kit::DownloadTask>(task)](double fraction) {
@@ -184,13 +236,198 @@ void Installer::download(const Attempt& attempt) {
         }
     });
     task->setCompletionHandler(
-        kit::weakly(shared_from_this(), [](Installer& self, const kit::DownloadOutcome& outcome) {
-            self.downloadDidFinish(outcome);
-        }));
+        [weak = weak_from_this(),
+         weakTask = std::weak_ptr<kit::DownloadTask>(task)](const kit::DownloadOutcome& outcome) {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            // A transfer the engine stopped (for the network, for sleep) ends as
+            // cancelled after its successor may have started: only the log hears
+            // of it.
+            if (self->request_ != weakTask.lock()) {
+                if (outcome.error) {
+                    Log::debug(outcome.error->description());
+                }
+                return;
+            }
+            self->downloadDidFinish(outcome);
+        });
     task->start();
 }
 
+void Installer::stopTransfer(bool durably, std::function<void()> next) {
+    transferRunning_ = false;
+    const auto stop = ++transfers_;
+    auto continuation = [weak = weak_from_this(), stop, next = std::move(next)] {
+        const auto self = weak.lock();
+        if (self && self->transfers_ == stop && self->isDownloadingState()) {
+            next();
+        }
+    };
+    if (!request_) {
+        kit::mainAsync(std::move(continuation));
+        return;
+    }
+    request_->cancelProducingResumeData(
+        [weak = weak_from_this(), durably,
+         partialFile = kit::PartialDownload::fileFor(locations().archiveURL),
+         continuation = std::move(continuation)](std::optional<kit::ResumeData> data) mutable {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            if (data) {
+                if (durably) {
+                    self->resumeData().saveDurably(*data, partialFile);
+                    Log::info("The partial download and its record are on the disk");
+                } else {
+                    self->resumeData().save(data);
+                }
+            }
+            kit::mainAsync(std::move(continuation));
+        });
+}
+
+void Installer::waitForNetwork(NetworkWait wait) {
+    // Whatever was on its way to start or stop a transfer is overtaken.
+    ++transfers_;
+    transferRunning_ = false;
+    waiting_ = wait;
+    const auto current = state();
+    const double progress =
+        current && current->kind() == InstallerState::Kind::downloading ? current->progress() : 0;
+    setState(InstallerState::waitingForNetwork(progress, 100, wait));
+}
+
+bool Installer::isDownloadingState() const {
+    const auto current = state();
+    return current && current->kind() == InstallerState::Kind::downloading;
+}
+
+void Installer::followSystem() {
+    if (followingSystem_) {
+        return;
+    }
+    followingSystem_ = true;
+    if (dependencies_.network) {
+        network_ = dependencies_.network->status();
+        Log::info("The network is " + network_.description());
+        dependencies_.network->setChangeHandler(
+            kit::weakly(shared_from_this(), [](Installer& self, const kit::NetworkStatus& now) {
+                self.networkChanged(now);
+            }));
+    }
+    if (dependencies_.sleep) {
+        dependencies_.sleep->setHandler(kit::weakly(
+            shared_from_this(), [](Installer& self, bool going) { self.sleepChanged(going); }));
+    }
+}
+
+void Installer::networkChanged(const kit::NetworkStatus& now) {
+    const kit::NetworkStatus before = network_;
+    network_ = now;
+    Log::info("The network is " + now.description());
+    if (before.primaryConnection != now.primaryConnection && dependencies_.forgetNetworkRoutes) {
+        // A PAC file or a WPAD answer belongs to a network: asked again.
+        dependencies_.forgetNetworkRoutes();
+    }
+    if (!isDownloadingState() || asleep_) {
+        return;
+    }
+    switch (networkAction(before, now, waiting_)) {
+    case NetworkAction::none:
+        return;
+    case NetworkAction::wait: {
+        const NetworkWait wait = networkWaitFor(now);
+        if (!transferRunning_) {
+            waitForNetwork(wait);
+            return;
+        }
+        Log::info("The download stops, keeping its bytes, until the network is back");
+        stopTransfer(false, kit::weakly(shared_from_this(),
+                                        [wait](Installer& self) { self.waitForNetwork(wait); }));
+        return;
+    }
+    case NetworkAction::resume:
+        Log::info("The network is back: the download goes on from its bytes");
+        startTransfer();
+        return;
+    case NetworkAction::restart:
+        if (!transferRunning_) {
+            return;
+        }
+        Log::info("The primary connection changed: the download starts again from its bytes");
+        stopTransfer(
+            false, kit::weakly(shared_from_this(), [](Installer& self) { self.startTransfer(); }));
+        return;
+    }
+}
+
+void Installer::sleepChanged(bool goingToSleep) {
+    if (goingToSleep) {
+        asleep_ = true;
+        const int sleep = ++sleeps_;
+        Log::info("The machine is going to sleep");
+        if (!isDownloadingState() || !transferRunning_) {
+            return;
+        }
+        // The connection will not live through the sleep, and a battery that
+        // runs out in it must not cost the bytes fetched: they go to the disk
+        // with their record now.
+        Log::info("The download stops, its bytes and record to be written to the disk");
+        stopTransfer(true, [] {});
+        kit::mainAsyncAfter(wakeFallback, kit::weakly(shared_from_this(), [sleep](Installer& self) {
+                                if (self.asleep_ && self.sleeps_ == sleep) {
+                                    Log::info("No wake-up was reported: the download goes on");
+                                    self.sleepChanged(false);
+                                }
+                            }));
+        return;
+    }
+    asleep_ = false;
+    Log::info("The machine has woken up");
+    if (!isDownloadingState() || waiting_ != NetworkWait::none) {
+        return;
+    }
+    // The network may be gone after the sleep; its report may come later.
+    if (const NetworkWait wait = networkWaitFor(network_); wait != NetworkWait::none) {
+        if (transferRunning_) {
+            stopTransfer(false, kit::weakly(shared_from_this(), [wait](Installer& self) {
+                             self.waitForNetwork(wait);
+                         }));
+        } else {
+            waitForNetwork(wait);
+        }
+        return;
+    }
+    Log::info("The download starts again from its bytes");
+    if (transferRunning_) {
+        // A connection from before the sleep is dead: starting again is quicker
+        // than waiting for the stall limit to say so.
+        stopTransfer(
+            false, kit::weakly(shared_from_this(), [](Installer& self) { self.startTransfer(); }));
+    } else {
+        startTransfer();
+    }
+}
+
+void Installer::keepAwake(bool awake) {
+    const auto& inhibitor = dependencies_.sleepInhibitor;
+    if (!inhibitor) {
+        return;
+    }
+    if (awake) {
+        inhibitor->hold(keepAwakeReason);
+        Log::info("The machine is kept from sleeping by idleness while the work runs");
+    } else {
+        inhibitor->release();
+        Log::info("The machine may sleep by idleness again");
+    }
+}
+
 void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
+    transferRunning_ = false;
     if (outcome.error) {
         const kit::DownloadError& error = *outcome.error;
         Log::error(error);
@@ -198,6 +435,19 @@ void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
             return;
         }
         resumeData().save(outcome.resumeData);
+        // A failure while the system reports no network (or a portal that
+        // answers in the server's place, with its own certificate) says
+        // nothing of the server: no attempt is spent on it.
+        if (const NetworkWait wait = networkWaitFor(network_); wait != NetworkWait::none) {
+            Log::info("The network is " + network_.description() +
+                      ": the download waits for it instead of failing");
+            waitForNetwork(wait);
+            return;
+        }
+        if (asleep_) {
+            Log::info("The download stopped as the machine went to sleep: it goes on after");
+            return;
+        }
         if (error.kind == kit::DownloadError::Kind::resumeRefused && attemptResumes_) {
             // What is on disk cannot be continued (its file is gone, or the
             // server has another version): the same attempt starts from the

@@ -7,8 +7,13 @@
 #include "engine/InstallerState.h"
 #include "engine/ResumeDataStore.h"
 #include "kit/http/DownloadClient.h"
+#include "kit/platform/NetworkMonitor.h"
+#include "kit/platform/SleepInhibitor.h"
+#include "kit/platform/SleepMonitor.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,7 +45,23 @@ public:
         // Reports an "install_error" event with its type and message. The engine
         // hands it messages fit to leave the machine (see InstallErrorMessage.h).
         std::function<void(const std::string& type, const std::string& message)> reportError;
+        // Hears the same failures whole, as they are, for a front end that
+        // shows them to the person at this machine.
+        std::function<void(const std::string& type, const std::string& message)> showError;
+        // The system's word on the network, on sleep and on keeping awake;
+        // each may be absent (then nothing waits, and nothing is inhibited).
+        std::shared_ptr<kit::NetworkMonitor> network;
+        std::shared_ptr<kit::SleepMonitor> sleep;
+        std::shared_ptr<kit::SleepInhibitor> sleepInhibitor;
+        // Forgets the proxies found for this network: the next request asks
+        // the system again. Called when the primary connection changes.
+        std::function<void()> forgetNetworkRoutes;
     };
+
+    // How long after the machine said it is going to sleep a stopped download
+    // starts again by itself when no wake-up is heard (the sleep did not come,
+    // or its end went unreported). Counted in time awake.
+    static constexpr std::chrono::seconds wakeFallback{30};
 
     // The one engine of the process, built on first use.
     static Installer& shared();
@@ -72,6 +93,21 @@ public:
 private:
     void setState(InstallerState state);
     void download(const Attempt& attempt);
+    // The transfer of the current attempt, from the bytes on disk.
+    void startTransfer();
+    // Stops the running transfer keeping its bytes (durably when the machine
+    // is about to sleep), then runs next on the main queue while the download
+    // is still what the engine is doing.
+    void stopTransfer(bool durably, std::function<void()> next);
+    void waitForNetwork(NetworkWait wait);
+    // Follows the system's reports from the first start on; main thread.
+    void followSystem();
+    void networkChanged(const kit::NetworkStatus& now);
+    void sleepChanged(bool goingToSleep);
+    // Whether the state is a download, and one not waiting for the network.
+    bool isDownloadingState() const;
+    // Keeps the machine awake while the engine works, not while it waits.
+    void keepAwake(bool awake);
     const std::string& addressOf(DownloadServer server);
     void downloadDidFinish(const kit::DownloadOutcome& outcome);
     ResumeDataStore& resumeData();
@@ -105,6 +141,21 @@ private:
     // file.
     Attempt attempt_;
     bool attemptResumes_ = false;
+    // A transfer runs (request_ has been started and has not ended or been
+    // stopped).
+    bool transferRunning_ = false;
+    // Counts the transfers started and stopped: the continuation of a stop
+    // that a newer start or stop overtook does nothing.
+    std::uint64_t transfers_ = 0;
+    bool followingSystem_ = false;
+    kit::NetworkStatus network_;
+    NetworkWait waiting_ = NetworkWait::none;
+    bool asleep_ = false;
+    // Counts the sleeps, so that the fallback of an earlier one does nothing.
+    int sleeps_ = 0;
+    // Whether the last state asked for the machine to stay awake; guarded by
+    // mutex_, applied on the main queue in order.
+    bool awake_ = false;
 };
 
 } // namespace engine

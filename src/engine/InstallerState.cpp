@@ -22,7 +22,11 @@ std::string InstallerState::description() const {
         return "uninstalled";
     case Kind::downloading:
         return "downloading(progress: " + support::describe(progress_) +
-               ", total: " + support::describe(total_) + ")";
+               ", total: " + support::describe(total_) +
+               (networkWait_ == NetworkWait::offline  ? ", waiting for the network"
+                : networkWait_ == NetworkWait::portal ? ", waiting for a sign-in to the network"
+                                                      : "") +
+               ")";
     case Kind::paused:
         return "paused";
     case Kind::installing:

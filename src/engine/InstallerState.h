@@ -11,6 +11,10 @@ namespace engine {
 
 enum class FailedType { download, unarchive, move };
 
+// Why a download waits instead of running: the system reports no network, or a
+// captive portal that wants the person to sign in first.
+enum class NetworkWait { none, offline, portal };
+
 std::string_view toString(FailedType type);
 
 // What the installer is doing; reported to the delegate on every change.
@@ -23,6 +27,13 @@ public:
         InstallerState state(Kind::downloading);
         state.progress_ = progress;
         state.total_ = total;
+        return state;
+    }
+    // A download held back by the network: its progress stays where it was, and
+    // it goes on by itself when the system reports the network again.
+    static InstallerState waitingForNetwork(double progress, double total, NetworkWait wait) {
+        InstallerState state = downloading(progress, total);
+        state.networkWait_ = wait;
         return state;
     }
     static InstallerState paused() { return InstallerState(Kind::paused); }
@@ -54,6 +65,8 @@ public:
     // Percent, 0 to 100, and the total (always 100); zero outside downloading.
     double progress() const { return progress_; }
     double total() const { return total_; }
+    // While downloading: whether the download waits for the network.
+    NetworkWait networkWait() const { return networkWait_; }
     // Meaningful when failed.
     FailedType failedType() const { return failedType_; }
     const std::string& message() const { return message_; }
@@ -74,6 +87,7 @@ private:
     Kind kind_;
     double progress_ = 0;
     double total_ = 0;
+    NetworkWait networkWait_ = NetworkWait::none;
     FailedType failedType_ = FailedType::download;
     std::string message_;
     std::optional<std::uint64_t> diskSpaceNeeded_;

@@ -72,14 +72,31 @@ void ResumeDataStore::save(const std::optional<kit::ResumeData>& data) {
     }
 }
 
+void ResumeDataStore::saveDurably(const kit::ResumeData& data,
+                                  const std::filesystem::path& partialFile) {
+    {
+        std::lock_guard lock(mutex_);
+        inMemory_ = data;
+    }
+    if (auto synced = kit::syncFile(partialFile); !synced) {
+        Log::error(FileError{"Could not write " + partialFile.string() +
+                             " to the disk: " + synced.error().description()});
+    }
+    write(data, true);
+}
+
 void ResumeDataStore::writeFile(const kit::ResumeData& data) {
+    write(data, false);
+}
+
+void ResumeDataStore::write(const kit::ResumeData& data, bool syncToDisk) {
     // Put in place in one step, so a crash leaves either the old record or the
     // new one, never half of one. The transfer's thread (checkpoints, a
     // cancellation) and the main thread (a failure) write it: one at a time.
     std::lock_guard writing(fileMutex_);
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    const auto written = kit::writeFileAtomically(file_, data, {.syncToDisk = false});
+    const auto written = kit::writeFileAtomically(file_, data, {.syncToDisk = syncToDisk});
     if (written) {
         return;
     }

@@ -19,11 +19,16 @@ public:
     std::optional<kit::ResumeData> load();
     // Keeps data in memory and in the file; none clears both.
     void save(const std::optional<kit::ResumeData>& data);
+    // As save(), for a record that must outlive a power cut: the partial
+    // file's bytes reach the disk first, then the record that vouches for them.
+    void saveDurably(const kit::ResumeData& data, const std::filesystem::path& partialFile);
     // Writes data to the file only: a checkpoint matters to the next process,
     // after a crash, while this one goes on with its own transfer.
     void writeFile(const kit::ResumeData& data);
 
 private:
+    void write(const kit::ResumeData& data, bool syncToDisk);
+
     const std::filesystem::path file_;
     std::mutex mutex_;
     std::optional<kit::ResumeData> inMemory_;

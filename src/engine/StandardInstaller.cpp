@@ -6,6 +6,7 @@
 #include "engine/signature/CodeSignatureVerifier.h"
 #include "engine/unpack/SevenZipUnarchiver.h"
 #include "kit/Termination.h"
+#include "kit/http/ProxyChoice.h"
 #include "support/BuildSettings.h"
 #include "support/SharedHttpClient.h"
 
@@ -13,6 +14,12 @@
 #include <mutex>
 
 namespace engine {
+
+void useSystemServices(InstallerSettings& settings) {
+    settings.network = kit::makeSystemNetworkMonitor();
+    settings.sleep = kit::makeSystemSleepMonitor();
+    settings.sleepInhibitor = kit::makeSystemSleepInhibitor("Tavo Installer");
+}
 
 Installer::Dependencies standardDependencies(InstallerSettings settings) {
     Installer::Dependencies dependencies;
@@ -28,6 +35,13 @@ Installer::Dependencies standardDependencies(InstallerSettings settings) {
     dependencies.launcher = std::make_shared<BundleLauncher>();
     dependencies.terminateApplication = std::move(settings.terminateApplication);
     dependencies.reportError = std::move(settings.reportError);
+    dependencies.showError = std::move(settings.showError);
+    dependencies.network = std::move(settings.network);
+    dependencies.sleep = std::move(settings.sleep);
+    dependencies.sleepInhibitor = std::move(settings.sleepInhibitor);
+    dependencies.forgetNetworkRoutes = [] {
+        kit::ProxyChoice::shared()->forgetRoutes();
+    };
     return dependencies;
 }
 
@@ -74,6 +88,7 @@ Installer& Installer::shared() {
         settings.systemApplications = support::build::systemApplicationsDirectory;
         settings.terminateApplication = &kit::requestTermination;
         settings.reportError = &reportToShared;
+        useSystemServices(settings);
         auto* made = new std::shared_ptr<Installer>(
             std::make_shared<Installer>(standardDependencies(std::move(settings))));
         madeShared.store(made->get(), std::memory_order_release);

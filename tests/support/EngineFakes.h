@@ -46,6 +46,10 @@ public:
     std::optional<int> status;
     bool started = false;
     std::optional<kit::ResumeData> resumeDataOnCancel;
+    // When set, a cancellation waits here until the test runs it: the transfer
+    // may end on its own before the request to stop reaches it.
+    bool holdCancellation = false;
+    std::function<void()> heldCancellation;
 
     void setProgressHandler(std::function<void(double)> handler) override { progress = handler; }
     void setCompletionHandler(std::function<void(const kit::DownloadOutcome&)> handler) override {
@@ -58,6 +62,13 @@ public:
     std::optional<int> responseStatus() const override { return status; }
     void cancelProducingResumeData(
         std::function<void(std::optional<kit::ResumeData>)> handler) override {
+        if (holdCancellation) {
+            // Reaches a transfer that has ended: no resume data.
+            heldCancellation = [handler] {
+                handler(std::nullopt);
+            };
+            return;
+        }
         // Like a real client: the resume data comes from another thread, then the
         // transfer reports its cancellation.
         std::thread([handler, data = resumeDataOnCancel] { handler(data); }).join();

@@ -8,6 +8,7 @@
 #include "support/EngineFakes.h"
 #include "support/MainQueue.h"
 #include "support/ManualClock.h"
+#include "support/SystemFakes.h"
 #include "support/TestFolders.h"
 
 #include <QTest>
@@ -50,6 +51,7 @@ protected:
                                                  false);
         auto engineParts = scriptedDependencies([this] { return where; }, downloads, steps);
         engineParts.terminateApplication = &kit::requestTermination;
+        engineParts.network = network;
         installer = std::make_shared<engine::Installer>(std::move(engineParts));
 
         kit::setTerminationHandler([this] { appDelegate.terminate(); });
@@ -83,6 +85,8 @@ protected:
     engine::InstallerLocations where;
     std::shared_ptr<ScriptedDownloads> downloads = std::make_shared<ScriptedDownloads>();
     std::shared_ptr<FakeSteps> steps = std::make_shared<FakeSteps>();
+    // What the system says of the network: nothing, until a test reports.
+    std::shared_ptr<ReportedNetwork> network = std::make_shared<ReportedNetwork>();
     std::shared_ptr<engine::Installer> installer;
     // For a test that runs the retries by hand (it outlives the window).
     ManualClock clock;

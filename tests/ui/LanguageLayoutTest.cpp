@@ -19,6 +19,7 @@
 #include "kit/Termination.h"
 #include "kit/ui/TextBounds.h"
 #include "support/EngineFakes.h"
+#include "support/Localized.h"
 #include "support/MainQueue.h"
 #include "support/NumberFormat.h"
 #include "support/OpenedLinks.h"
@@ -439,6 +440,40 @@ TEST_F(LanguageLayoutTest, TheStatusLineWritesThePercentageAsTheLanguageDoes) {
         << shown.toStdString();
     expectFits(window, "downloading 42");
     savePicture("downloading_42");
+}
+
+TEST_F(LanguageLayoutTest, TheLinesOfADownloadWaitingForTheNetworkFit) {
+    clickInstall();
+    downloads->last().progress(0.375);
+    settle();
+    const struct {
+        kit::NetworkStatus::Reachability reported;
+        const char* english;
+        const char* phase;
+    } waits[] = {
+        {kit::NetworkStatus::Reachability::offline, "Waiting for the network…",
+         "waiting_for_the_network"},
+        {kit::NetworkStatus::Reachability::portal,
+         "Sign in to the network in your web browser to continue", "waiting_for_a_sign_in"},
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.phase);
+        network->report(wait.reported);
+        ASSERT_TRUE(runMainQueueUntil([&] {
+            return controller->progressLabel().text() ==
+                   support::localized(QString::fromUtf8(wait.english));
+        }));
+        settle();
+        const QString shown = controller->progressLabel().text();
+        if (isPseudoLanguage()) {
+            EXPECT_TRUE(isPseudoLocalized(shown)) << shown.toStdString();
+        } else if (language() != "en") {
+            EXPECT_NE(shown, QString::fromUtf8(wait.english)) << "not translated";
+        }
+        EXPECT_EQ(controller->progressBar().progress(), 37.5) << "the bar keeps its value";
+        expectFits(window, wait.phase);
+        savePicture(wait.phase);
+    }
 }
 
 TEST_F(LanguageLayoutTest, TheMenusAreTranslatedAndPictured) {

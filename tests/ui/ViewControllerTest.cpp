@@ -394,7 +394,8 @@ TEST_F(ViewControllerTest, FailedDownloadsAreRetriedAfterZeroToThreeSecondsThenT
             line.file == "Installer" && std::regex_match(line.message, match, attempt)) {
             attempts.push_back(match[1]);
         }
-        if (line.file == "ViewController") {
+        // Written by the attempt policy, the same line for every front end.
+        if (line.file == "AttemptPolicy") {
             failures.push_back(line.message);
         }
     }

@@ -101,7 +101,7 @@ TEST_F(AttemptPolicyTest, FailedDownloadsAreRetriedAfterZeroToThreeSecondsThenLe
     for (std::size_t n = 0; n < std::size(retries); ++n) {
         SCOPED_TRACE("retry " + std::to_string(n + 1));
         downloads->last().fail("Couldn't connect to server", std::nullopt);
-        const auto retry = attempts.failed(*installer->state());
+        const auto retry = attempts.failed(*installer->state()).retry;
         ASSERT_TRUE(retry.has_value());
         EXPECT_EQ(retry->retry, static_cast<int>(n) + 1);
         EXPECT_EQ(retry->delay, retries[n].delay);
@@ -117,7 +117,7 @@ TEST_F(AttemptPolicyTest, FailedDownloadsAreRetriedAfterZeroToThreeSecondsThenLe
 
     // The fifth failure is the user's to see; nothing starts on its own.
     downloads->last().fail("Couldn't connect to server", std::nullopt);
-    EXPECT_FALSE(attempts.failed(*installer->state()).has_value());
+    EXPECT_FALSE(attempts.failed(*installer->state()).retry.has_value());
     clock.advance(1h);
     EXPECT_EQ(downloads->tasks.size(), 5u);
 
@@ -132,7 +132,7 @@ TEST_F(AttemptPolicyTest, FailedDownloadsAreRetriedAfterZeroToThreeSecondsThenLe
         ASSERT_EQ(downloads->tasks.size(), static_cast<std::size_t>(c.times) + 1);
         EXPECT_EQ(askedPrimary(downloads->tasks.size() - 1), c.primary) << "attempt " << c.times;
         downloads->last().fail("Couldn't connect to server", std::nullopt);
-        EXPECT_FALSE(attempts.failed(*installer->state()).has_value());
+        EXPECT_FALSE(attempts.failed(*installer->state()).retry.has_value());
         clock.advance(1h);
     }
 }
@@ -148,7 +148,7 @@ TEST_F(AttemptPolicyTest, ADiskFullDownloadIsNotRetriedAgainstTheServers) {
     const auto state = installer->state();
     ASSERT_TRUE(state.has_value());
     EXPECT_EQ(state->diskSpaceNeeded(), 5u << 20);
-    EXPECT_FALSE(attempts.failed(*state).has_value());
+    EXPECT_FALSE(attempts.failed(*state).retry.has_value());
     clock.advance(1h);
     EXPECT_EQ(downloads->tasks.size(), 1u);
 }
@@ -157,10 +157,10 @@ TEST_F(AttemptPolicyTest, ANewStartDropsARetryStillWaiting) {
     AttemptPolicy attempts(installer, clock.scheduler());
     attempts.startFirst();
     downloads->last().fail("Couldn't connect to server", std::nullopt);
-    ASSERT_TRUE(attempts.failed(*installer->state()).has_value());
+    ASSERT_TRUE(attempts.failed(*installer->state()).retry.has_value());
     clock.advance(0ms);
     downloads->last().fail("Couldn't connect to server", std::nullopt);
-    ASSERT_TRUE(attempts.failed(*installer->state()).has_value()); // due in a second
+    ASSERT_TRUE(attempts.failed(*installer->state()).retry.has_value()); // due in a second
     ASSERT_EQ(downloads->tasks.size(), 2u);
 
     attempts.startFirst();
@@ -170,7 +170,7 @@ TEST_F(AttemptPolicyTest, ANewStartDropsARetryStillWaiting) {
     EXPECT_EQ(attempts.attemptsMade(), 1);
 
     downloads->last().fail("Couldn't connect to server", std::nullopt);
-    ASSERT_TRUE(attempts.failed(*installer->state()).has_value());
+    ASSERT_TRUE(attempts.failed(*installer->state()).retry.has_value());
     attempts.stop();
     clock.advance(1h);
     EXPECT_EQ(downloads->tasks.size(), 3u) << "a stopped policy started a retry";
@@ -180,7 +180,7 @@ TEST_F(AttemptPolicyTest, ARetryWhoseEngineIsGoneDoesNothing) {
     AttemptPolicy attempts(installer, clock.scheduler());
     attempts.startFirst();
     downloads->last().fail("Couldn't connect to server", std::nullopt);
-    ASSERT_TRUE(attempts.failed(*installer->state()).has_value());
+    ASSERT_TRUE(attempts.failed(*installer->state()).retry.has_value());
     installer.reset();
     clock.advance(1h);
     EXPECT_EQ(downloads->tasks.size(), 1u);

@@ -2,6 +2,7 @@
 #include "support/EngineFakes.h"
 #include "support/MainQueue.h"
 #include "support/ManualClock.h"
+#include "support/SystemFakes.h"
 #include "support/TestFolders.h"
 
 #include <cerrno>
@@ -28,10 +29,11 @@ protected:
         dependencies.terminateApplication = [this] {
             session->terminate();
         };
+        dependencies.network = network;
         installer = std::make_shared<engine::Installer>(std::move(dependencies));
         session = std::make_unique<InstallSession>(
             *installer, display, false, [this](int status) { finished = status; },
-            clock.scheduler());
+            clock.scheduler(), networkWait);
         session->begin();
     }
     void TearDown() override {
@@ -70,6 +72,9 @@ protected:
     cli::ProgressDisplay display{out, errors, cli::ProgressDisplay::Style::lines, [] {
                                      return std::nullopt;
                                  }};
+    std::shared_ptr<testing_support::ReportedNetwork> network =
+        std::make_shared<testing_support::ReportedNetwork>();
+    static constexpr std::chrono::seconds networkWait{600};
     std::unique_ptr<InstallSession> session;
     std::optional<int> finished;
 };
@@ -124,4 +129,38 @@ TEST_F(InstallSessionTest, ARetryWaitingWhenTheRunEndsNeverStarts) {
     EXPECT_EQ(finished, cli::exitInterrupted);
     clock.advance(1h);
     EXPECT_EQ(downloads->tasks.size(), 2u);
+}
+
+TEST_F(InstallSessionTest, AWaitForTheNetworkIsShownAndEndsTheRunAfterItsTimeKeepingTheBytes) {
+    downloads->last().resumeDataOnCancel = kit::ResumeData{'r'};
+    network->report(kit::NetworkStatus::Reachability::offline, "");
+    testing_support::drainMainQueue();
+    network->report(kit::NetworkStatus::Reachability::portal, "/wifi");
+    testing_support::drainMainQueue();
+    // The change of reason is the same wait: its time runs on.
+    clock.advance(networkWait - 1s);
+    EXPECT_FALSE(finished.has_value());
+    clock.advance(1s);
+    ASSERT_TRUE(testing_support::runMainQueueUntil([&] { return finished.has_value(); }));
+    EXPECT_EQ(*finished, cli::exitNoNetwork);
+    EXPECT_TRUE(std::filesystem::exists(where.resumeDataURL));
+
+    const std::string shown = read(out);
+    EXPECT_NE(shown.find("Waiting for the network\u2026\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Sign in to the network in your web browser to continue\n"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(read(errors).find("the network did not come back within 600 s"), std::string::npos);
+}
+
+TEST_F(InstallSessionTest, ANetworkThatComesBackInTimeEndsTheWait) {
+    network->report(kit::NetworkStatus::Reachability::offline, "");
+    testing_support::drainMainQueue();
+    clock.advance(networkWait / 2);
+    network->report(kit::NetworkStatus::Reachability::online, "/wifi");
+    testing_support::drainMainQueue();
+    clock.advance(networkWait);
+    EXPECT_FALSE(finished.has_value());
+    EXPECT_EQ(downloads->tasks.size(), 2u);
+    EXPECT_NE(read(out).find("The network is back: the download goes on\n"), std::string::npos);
 }
