@@ -25,6 +25,11 @@ struct CurlFailureDetail {
     // address ("https://proxy.example:3129"), or empty for a proxy that curl
     // took from the environment itself, whose address it does not tell.
     std::optional<std::string> untrustedProxy;
+    // The untrusted certificate came through a proxy's tunnel: a proxy that
+    // inspects encrypted connections re-signs every server's certificate with
+    // its own issuer's. Its address, or empty when curl took it from the
+    // environment.
+    std::optional<std::string> tunnellingProxy;
 
     // The message for a failed transfer: what failed and where, then curl's words.
     std::string describe(CURLcode result, const char* errorBuffer) const;

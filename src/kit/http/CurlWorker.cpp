@@ -159,6 +159,13 @@ CurlFailureDetail CurlWorker::endTransfer(CURL* easy, CURLcode result) {
         if (proxyVerification != 0) {
             detail.untrustedProxy = proxy;
         }
+        // A tunnel through a proxy was up, so the certificate refused came
+        // through it, and a proxy that inspects encrypted connections made it.
+        long tunnelAnswer = 0;
+        curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &tunnelAnswer);
+        if (proxyVerification == 0 && tunnelAnswer / 100 == 2) {
+            detail.tunnellingProxy = proxy;
+        }
     }
     return detail;
 }
