@@ -4,6 +4,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
@@ -52,7 +53,7 @@ NetworkManagerMonitor::NetworkManagerMonitor(QDBusConnection bus) : bus_(std::mo
                  SLOT(ownPropertiesChanged(QVariantMap)));
     bus_.connect(service, path, managerInterface, QStringLiteral("StateChanged"), this,
                  SLOT(stateChanged(std::uint32_t)));
-    readAll();
+    readNow();
 }
 
 NetworkManagerMonitor::~NetworkManagerMonitor() = default;
@@ -80,14 +81,27 @@ NetworkStatus NetworkManagerMonitor::statusFrom(std::uint32_t state, std::uint32
     return status;
 }
 
-void NetworkManagerMonitor::readAll() {
+QDBusMessage NetworkManagerMonitor::getAll() {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, propertiesInterface,
                                                        QStringLiteral("GetAll"));
     call << managerInterface;
-    // Asked without waiting: the window stays responsive whatever the bus does,
-    // and until the answer nothing is held back.
+    return call;
+}
+
+void NetworkManagerMonitor::readNow() {
+    // The first attempt must know whether to wait: asked at once, for a short
+    // while at most (NetworkManager answers in a few milliseconds; one that
+    // does not is no report).
+    const QDBusReply<QVariantMap> reply = bus_.call(getAll(), QDBus::Block, firstAnswerTimeoutMs);
+    if (reply.isValid()) {
+        take(reply.value());
+    }
+}
+
+void NetworkManagerMonitor::readAll() {
+    // Asked without waiting: the window stays responsive whatever the bus does.
     delete pendingRead_;
-    pendingRead_ = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    pendingRead_ = new QDBusPendingCallWatcher(bus_.asyncCall(getAll()), this);
     connect(pendingRead_, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* watcher) {
                 const QDBusPendingReply<QVariantMap> reply = *watcher;

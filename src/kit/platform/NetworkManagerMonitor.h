@@ -9,14 +9,16 @@
 #include <cstdint>
 #include <optional>
 
+class QDBusMessage;
 class QDBusServiceWatcher;
 class QDBusPendingCallWatcher;
 
 namespace kit {
 
 // NetworkManager's global state, connectivity and primary connection, read from
-// the system bus when made and followed through its signals. Until its first
-// answer, and whenever it is not on the bus, the status is "unknown".
+// the system bus when made (waiting a moment for the answer) and followed
+// through its signals. Without an answer, and whenever it is not on the bus,
+// the status is "unknown".
 //
 // Main thread only.
 class NetworkManagerMonitor final : public QObject, public NetworkMonitor {
@@ -40,6 +42,10 @@ private slots:
     void stateChanged(std::uint32_t state);
 
 private:
+    static constexpr int firstAnswerTimeoutMs = 500;
+
+    static QDBusMessage getAll();
+    void readNow();
     void readAll();
     void take(const QVariantMap& properties);
     void serviceGone();
