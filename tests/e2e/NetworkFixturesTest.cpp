@@ -203,6 +203,7 @@ TEST(LinkRelay, NewConnectionsMeetTheModeTheLinkIsIn) {
         {"pass", [&] { relay.pass(); }, "A\n", server.port()},
         {"refuseNew", [&] { relay.refuseNew(); }, "", 0},
         {"freeze", [&] { relay.freeze(); }, "", 0},
+        {"strand", [&] { relay.strand(); }, "A\n", server.port()},
         {"divert", [&] { relay.divert(portal.port()); }, "B\n", portal.port()},
         {"pass after divert", [&] { relay.pass(); }, "A\n", server.port()},
         {"refuseNew after divert", [&] { relay.refuseNew(); }, "", 0},
@@ -236,6 +237,7 @@ TEST(LinkRelay, OpenConnectionsGoOnUnlessTheLinkFreezes) {
         {"refuseNew", [](LinkRelay& relay) { relay.refuseNew(); }, true},
         {"divert", [&](LinkRelay& relay) { relay.divert(portal.port()); }, true},
         {"freeze", [](LinkRelay& relay) { relay.freeze(); }, false},
+        {"strand", [](LinkRelay& relay) { relay.strand(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);

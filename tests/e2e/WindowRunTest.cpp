@@ -10,6 +10,7 @@
 #include "e2e/support/RunProgram.h"
 #include "e2e/support/SessionBus.h"
 #include "e2e/support/SessionUser.h"
+#include "e2e/support/SystemBus.h"
 #include "e2e/support/TestDistribution.h"
 #include "e2e/support/VirtualDisplay.h"
 #include "support/TestFolders.h"
@@ -693,4 +694,82 @@ TEST_F(WindowRun, AScreenReaderReadsTheWindowPressesInstallAndHearsTheProgress) 
     EXPECT_EQ(run->finish(20s), 0) << run->output() << run->log();
     EXPECT_EQ(readFile(run->launchMarker()),
               (installedApp() / "Contents/MacOS/Tavo").string() + "\n");
+}
+
+// The window on a laptop whose network is not there yet, then behind a hotel's
+// sign-in page: it says so in its status line, never shows the error dialog for
+// it, asks nothing of the server, and installs once the network is there.
+TEST_F(WindowRun, AWindowStartedWithoutANetworkWaitsForItAndInstalls) {
+    serve(atRate(16 * 1024 * 1024), withPayload(4 * 1024 * 1024));
+    e2e::SystemBus system;
+    run->setVariable("DBUS_SYSTEM_BUS_ADDRESS", QString::fromStdString(system.address()));
+    system.setNetwork(e2e::SystemBus::NetworkState::disconnected,
+                      e2e::SystemBus::Connectivity::none);
+    const auto window = launch();
+    clickInstall(window);
+    ASSERT_TRUE(run->waitForLog("the download waits for it")) << run->log();
+    // Longer than the automatic retries would take.
+    std::this_thread::sleep_for(6500ms);
+    screenshot("waiting-for-the-network");
+
+    system.setNetwork(e2e::SystemBus::NetworkState::connectedGlobal,
+                      e2e::SystemBus::Connectivity::portal);
+    ASSERT_TRUE(run->waitForLog("The network is behind a captive portal")) << run->log();
+    std::this_thread::sleep_for(700ms);
+    screenshot("waiting-for-a-sign-in");
+    EXPECT_TRUE(distribution->server().requests().empty()) << "nothing is tried meanwhile";
+
+    system.setNetwork(e2e::SystemBus::NetworkState::connectedGlobal,
+                      e2e::SystemBus::Connectivity::full);
+    ASSERT_TRUE(run->waitForLog("Event: \"install\"", 0, 30s)) << run->log();
+    EXPECT_TRUE(verifies(installedApp()));
+    EXPECT_EQ(distribution->server().requests().size(), 1u);
+    const auto log = run->log();
+    EXPECT_EQ(count(log, "Failed to download Tavo"), 0u) << log;
+    EXPECT_EQ(std::ranges::count(loggedEvents(log), std::string("install_error")), 0) << log;
+    EXPECT_EQ(run->finish(20s), 0) << run->output() << run->log();
+}
+
+// A screen reader hears why nothing moves.
+TEST_F(WindowRun, AScreenReaderHearsTheWindowWaitForTheNetwork) {
+    if (const auto missing = e2e::SessionBus::missingPart()) {
+        GTEST_SKIP() << *missing;
+    }
+    if (e2e::runProgram("/usr/bin/python3", {"-c", "import pyatspi"}).exitCode != 0) {
+        GTEST_SKIP() << "python3 cannot import pyatspi (package python3-pyatspi)";
+    }
+    serve(atRate(16 * 1024 * 1024), withPayload(4 * 1024 * 1024));
+    e2e::SystemBus system;
+    run->setVariable("DBUS_SYSTEM_BUS_ADDRESS", QString::fromStdString(system.address()));
+    system.setNetwork(e2e::SystemBus::NetworkState::disconnected,
+                      e2e::SystemBus::Connectivity::none);
+    auto bus = e2e::SessionBus::start(run->environment());
+    ASSERT_TRUE(bus) << bus.error();
+    run->setVariable("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString((*bus)->address()));
+    run->setVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    (void)launch();
+
+    const fs::path driver = run->home() / "accessible_install.py";
+    fs::copy_file(TAVO_ACCESSIBLE_INSTALL_SCRIPT, driver);
+    const auto reader =
+        run->startBeside("/usr/bin/python3", {driver.string(), "Tavo Installer", "60"});
+    ASSERT_TRUE(run->waitForLog("the download waits for it")) << run->log();
+    std::this_thread::sleep_for(2s);
+    system.setNetwork(e2e::SystemBus::NetworkState::connectedGlobal,
+                      e2e::SystemBus::Connectivity::full);
+    ASSERT_TRUE(reader->waitForFinished(90000)) << "the screen reader's side did not end";
+    const std::string said = reader->readAllStandardOutput().toStdString();
+    const auto report = nlohmann::json::parse(said, nullptr, false);
+    ASSERT_FALSE(report.is_discarded())
+        << said << reader->readAllStandardError().toStdString() << run->log();
+    ASSERT_FALSE(report.contains("problem")) << report.dump(1) << run->log();
+    const auto heard = [&](const std::string& part) {
+        return std::ranges::any_of(report["textEvents"], [&](const nlohmann::json& event) {
+            return event[0] == "status bar" &&
+                   event[1].get<std::string>().find(part) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(heard("Waiting for the network\u2026")) << report["textEvents"].dump(1);
+    EXPECT_TRUE(heard("Downloading")) << report["textEvents"].dump(1);
+    EXPECT_EQ(run->finish(20s), 0) << run->output() << run->log();
 }

@@ -161,6 +161,10 @@ void LinkRelay::freeze() {
     command(Mode::freeze, 0, false);
 }
 
+void LinkRelay::strand() {
+    command(Mode::strand, 0, false);
+}
+
 void LinkRelay::divert(std::uint16_t target) {
     command(Mode::divert, target, false);
 }
@@ -313,7 +317,7 @@ void LinkRelay::applyCommand(std::vector<Link>& links, bool& listening) {
     const std::uint64_t request = requested_;
     lock.unlock();
 
-    const bool listen = mode == Mode::pass || mode == Mode::divert;
+    const bool listen = mode == Mode::pass || mode == Mode::divert || mode == Mode::strand;
     if (listen && !listening) {
         listening = ::listen(listener_, 64) == 0;
     } else if (!listen && listening) {
@@ -326,7 +330,7 @@ void LinkRelay::applyCommand(std::vector<Link>& links, bool& listening) {
         listening = false;
     }
     for (auto& link : links) {
-        link.frozen = mode == Mode::freeze;
+        link.frozen = mode == Mode::freeze || mode == Mode::strand;
     }
     if (resets != appliedResets_) {
         appliedResets_ = resets;
@@ -341,7 +345,7 @@ void LinkRelay::applyCommand(std::vector<Link>& links, bool& listening) {
     appliedMode_ = mode;
     if (mode == Mode::divert) {
         appliedTarget_ = divertTarget;
-    } else if (mode == Mode::pass) {
+    } else if (mode == Mode::pass || mode == Mode::strand) {
         appliedTarget_ = target_;
     }
     lock.lock();

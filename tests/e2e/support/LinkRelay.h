@@ -22,6 +22,9 @@ namespace e2e {
 //               way and are not closed: a link that died under them. What
 //               was written to a client before stays in its socket's buffer
 //               and is still read
+//   strand      open connections carry no byte either way and are not
+//               closed, new ones pass: the route they took is gone (the
+//               computer moved to another network), a new one works
 //   divert(p)   new connections go to port p, as a captive portal diverts
 //               them; open ones go on to where they went
 //
@@ -53,6 +56,7 @@ public:
     void pass();
     void refuseNew();
     void freeze();
+    void strand();
     void divert(std::uint16_t target);
     // Resets every open connection (a TCP reset to both ends), as a router
     // that lost their state does; the mode stays.
@@ -76,7 +80,7 @@ public:
                             std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
 private:
-    enum class Mode { pass, refuseNew, freeze, divert };
+    enum class Mode { pass, refuseNew, freeze, strand, divert };
     struct Link;
 
     void command(Mode mode, std::uint16_t divertTarget, bool reset);
