@@ -3,6 +3,7 @@
 #include "engine/FileItems.h"
 #include "engine/InstallErrorMessage.h"
 #include "engine/NetworkDecision.h"
+#include "engine/TransferFailure.h"
 
 #include "kit/Dispatch.h"
 #include "kit/http/PartialDownload.h"
@@ -14,7 +15,6 @@ namespace engine {
 
 namespace {
 
-const char* const downloadFailedMessage = "Failed to download Tavo";
 const char* const unarchiveFailedMessage = "Failed to unarchive";
 // Why the machine is kept awake, as the desktop shows it.
 const char* const keepAwakeReason = "Downloading and installing Tavo";
@@ -435,37 +435,26 @@ void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
             return;
         }
         resumeData().save(outcome.resumeData);
-        // A failure while the system reports no network (or a portal that
-        // answers in the server's place, with its own certificate) says
-        // nothing of the server: no attempt is spent on it.
-        if (const NetworkWait wait = networkWaitFor(network_); wait != NetworkWait::none) {
+        const TransferFailure verdict =
+            judgeTransferFailure(error, attemptResumes_, networkWaitFor(network_), asleep_);
+        switch (verdict.kind) {
+        case TransferFailure::Kind::waitForNetwork:
             Log::info("The network is " + network_.description() +
                       ": the download waits for it instead of failing");
-            waitForNetwork(wait);
+            waitForNetwork(verdict.wait);
             return;
-        }
-        if (asleep_) {
+        case TransferFailure::Kind::waitForWake:
             Log::info("The download stopped as the machine went to sleep: it goes on after");
             return;
-        }
-        if (error.kind == kit::DownloadError::Kind::resumeRefused && attemptResumes_) {
-            // What is on disk cannot be continued (its file is gone, or the
-            // server has another version): the same attempt starts from the
-            // first byte instead of using up a retry on a certain failure.
+        case TransferFailure::Kind::startFromFirstByte:
             Log::info("Downloading from the first byte");
             download(attempt_);
             return;
-        }
-        dependencies_.reportError("download", error.description());
-        if (error.isDiskFull()) {
-            setState(InstallerState::diskFull(FailedType::download, error.bytesNeeded.value_or(0)));
+        case TransferFailure::Kind::fail:
+            dependencies_.reportError("download", error.description());
+            setState(*verdict.failure);
             return;
         }
-        if (error.proxy) {
-            setState(InstallerState::proxyFailed(*error.proxy));
-            return;
-        }
-        setState(InstallerState::failed(FailedType::download, downloadFailedMessage));
         return;
     }
     // The resume data is of no use any more, also the copy in memory: a retry
@@ -479,7 +468,7 @@ void Installer::downloadDidFinish(const kit::DownloadOutcome& outcome) {
     deleteItem(locations().archiveURL);
     Log::error("Downloaded Archive is invalid");
     dependencies_.reportError("download", "Downloaded Archive is invalid");
-    setState(InstallerState::failed(FailedType::download, downloadFailedMessage));
+    setState(InstallerState::failed(FailedType::download, TransferFailure::downloadFailedMessage));
 }
 
 void Installer::install() {
