@@ -229,6 +229,54 @@ protected:
         EXPECT_LT(kept, archiveSize);
     }
 
+    // Why a screen reader cannot be played on this machine; none when it can.
+    static std::optional<std::string> screenReaderMissing() {
+        if (auto missing = e2e::SessionBus::missingPart()) {
+            return missing;
+        }
+        if (e2e::runProgram("/usr/bin/python3", {"-c", "import pyatspi"}).exitCode != 0) {
+            return "python3 cannot import pyatspi (package python3-pyatspi)";
+        }
+        return std::nullopt;
+    }
+
+    // The program's next start finds a session bus with the accessibility
+    // services, as a screen reader's desktop has.
+    void offerAccessibility() {
+        auto bus = e2e::SessionBus::start(run->environment());
+        ASSERT_TRUE(bus) << bus.error();
+        accessibilityBus = std::move(*bus);
+        run->setVariable("DBUS_SESSION_BUS_ADDRESS",
+                         QString::fromStdString(accessibilityBus->address()));
+        // Qt otherwise waits for the desktop to say that a screen reader runs.
+        run->setVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    }
+
+    // The screen reader's side (e2e/support/accessible_install.py), started
+    // beside the running program: it presses "Install" and listens.
+    std::unique_ptr<QProcess> startScreenReader() {
+        // Where the session's user may read it.
+        const fs::path driver = run->home() / "accessible_install.py";
+        fs::copy_file(TAVO_ACCESSIBLE_INSTALL_SCRIPT, driver, fs::copy_options::overwrite_existing);
+        return run->startBeside("/usr/bin/python3", {driver.string(), "Tavo Installer", "60"});
+    }
+
+    // What the screen reader's side read and heard, once it has ended; a
+    // failure is added when it did not end or said nothing readable.
+    nlohmann::json screenReaderReport(QProcess& reader) {
+        if (!reader.waitForFinished(90000)) {
+            ADD_FAILURE() << "the screen reader's side did not end";
+            return {};
+        }
+        const std::string said = reader.readAllStandardOutput().toStdString();
+        auto report = nlohmann::json::parse(said, nullptr, false);
+        if (report.is_discarded() || report.contains("problem")) {
+            ADD_FAILURE() << said << reader.readAllStandardError().toStdString() << run->log();
+            return {};
+        }
+        return report;
+    }
+
     fs::path partialFile() const { return run->workingDirectory() / "tavo-mac-full.dmg.partial"; }
     fs::path resumeRecord() const { return run->workingDirectory() / ".resumeData"; }
     fs::path installedApp() const { return run->userApplications() / "Tavo.app"; }
@@ -247,6 +295,7 @@ protected:
     std::uintmax_t archiveSize = 0;
     std::unique_ptr<InstallerAppRun> run;
     std::unique_ptr<e2e::DesktopInput> input;
+    std::unique_ptr<e2e::SessionBus> accessibilityBus;
 };
 
 TEST_F(WindowRun, ClickingInstallDownloadsInstallsLaunchesAndQuitsAfterTheCountdown) {
@@ -588,32 +637,17 @@ TEST_F(WindowRun, AFailedLaunchShowsTheFinishedLayoutAndGetStartedTriesAgain) {
 // value is read rising and announced, and the status line's changes are
 // announced up to the countdown (see e2e/support/accessible_install.py).
 TEST_F(WindowRun, AScreenReaderReadsTheWindowPressesInstallAndHearsTheProgress) {
-    if (const auto missing = e2e::SessionBus::missingPart()) {
+    if (const auto missing = screenReaderMissing()) {
         GTEST_SKIP() << *missing;
-    }
-    if (e2e::runProgram("/usr/bin/python3", {"-c", "import pyatspi"}).exitCode != 0) {
-        GTEST_SKIP() << "python3 cannot import pyatspi (package python3-pyatspi)";
     }
     // A few seconds of download: the value is read several times on its way.
     serve(atRate(4 * 1024 * 1024), withPayload(12 * 1024 * 1024));
-    auto bus = e2e::SessionBus::start(run->environment());
-    ASSERT_TRUE(bus) << bus.error();
-    run->setVariable("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString((*bus)->address()));
-    // Qt otherwise waits for the desktop to say that a screen reader runs.
-    run->setVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    offerAccessibility();
     (void)launch();
 
-    // Where the session's user may read it.
-    const fs::path driver = run->home() / "accessible_install.py";
-    fs::copy_file(TAVO_ACCESSIBLE_INSTALL_SCRIPT, driver);
-    const auto reader =
-        run->startBeside("/usr/bin/python3", {driver.string(), "Tavo Installer", "60"});
-    ASSERT_TRUE(reader->waitForFinished(90000)) << "the screen reader's side did not end";
-    const std::string said = reader->readAllStandardOutput().toStdString();
-    const auto report = nlohmann::json::parse(said, nullptr, false);
-    ASSERT_FALSE(report.is_discarded())
-        << said << reader->readAllStandardError().toStdString() << run->log();
-    ASSERT_FALSE(report.contains("problem")) << report.dump(1) << run->log();
+    const auto reader = startScreenReader();
+    const auto report = screenReaderReport(*reader);
+    ASSERT_FALSE(report.is_null());
 
     // Every label is read as the text it shows; those drawn by layers give
     // their text too (a rich-text label gives only its name).
@@ -732,37 +766,24 @@ TEST_F(WindowRun, AWindowStartedWithoutANetworkWaitsForItAndInstalls) {
 
 // A screen reader hears why nothing moves.
 TEST_F(WindowRun, AScreenReaderHearsTheWindowWaitForTheNetwork) {
-    if (const auto missing = e2e::SessionBus::missingPart()) {
+    if (const auto missing = screenReaderMissing()) {
         GTEST_SKIP() << *missing;
-    }
-    if (e2e::runProgram("/usr/bin/python3", {"-c", "import pyatspi"}).exitCode != 0) {
-        GTEST_SKIP() << "python3 cannot import pyatspi (package python3-pyatspi)";
     }
     serve(atRate(16 * 1024 * 1024), withPayload(4 * 1024 * 1024));
     e2e::SystemBus system;
     run->setVariable("DBUS_SYSTEM_BUS_ADDRESS", QString::fromStdString(system.address()));
     system.setNetwork(e2e::SystemBus::NetworkState::disconnected,
                       e2e::SystemBus::Connectivity::none);
-    auto bus = e2e::SessionBus::start(run->environment());
-    ASSERT_TRUE(bus) << bus.error();
-    run->setVariable("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString((*bus)->address()));
-    run->setVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    offerAccessibility();
     (void)launch();
 
-    const fs::path driver = run->home() / "accessible_install.py";
-    fs::copy_file(TAVO_ACCESSIBLE_INSTALL_SCRIPT, driver);
-    const auto reader =
-        run->startBeside("/usr/bin/python3", {driver.string(), "Tavo Installer", "60"});
+    const auto reader = startScreenReader();
     ASSERT_TRUE(run->waitForLog("the download waits for it")) << run->log();
     std::this_thread::sleep_for(2s);
     system.setNetwork(e2e::SystemBus::NetworkState::connectedGlobal,
                       e2e::SystemBus::Connectivity::full);
-    ASSERT_TRUE(reader->waitForFinished(90000)) << "the screen reader's side did not end";
-    const std::string said = reader->readAllStandardOutput().toStdString();
-    const auto report = nlohmann::json::parse(said, nullptr, false);
-    ASSERT_FALSE(report.is_discarded())
-        << said << reader->readAllStandardError().toStdString() << run->log();
-    ASSERT_FALSE(report.contains("problem")) << report.dump(1) << run->log();
+    const auto report = screenReaderReport(*reader);
+    ASSERT_FALSE(report.is_null());
     const auto heard = [&](const std::string& part) {
         return std::ranges::any_of(report["textEvents"], [&](const nlohmann::json& event) {
             return event[0] == "status bar" &&
