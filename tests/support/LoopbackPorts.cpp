@@ -8,9 +8,7 @@
 
 namespace testing_support {
 
-namespace {
-
-sockaddr_in loopback(std::uint16_t port) {
+sockaddr_in loopbackAddress(std::uint16_t port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -18,11 +16,9 @@ sockaddr_in loopback(std::uint16_t port) {
     return address;
 }
 
-} // namespace
-
 std::uint16_t freeLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    auto address = loopback(0);
+    auto address = loopbackAddress(0);
     socklen_t length = sizeof address;
     if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -37,7 +33,7 @@ std::uint16_t freeLoopbackPort() {
 
 bool loopbackAccepts(std::uint16_t port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const auto address = loopback(port);
+    const auto address = loopbackAddress(port);
     const bool connected =
         fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     if (fd >= 0) {

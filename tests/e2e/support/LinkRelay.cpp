@@ -24,14 +24,6 @@ namespace {
 
 constexpr std::size_t bufferSize = 64 * 1024;
 
-sockaddr_in loopback(std::uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    return address;
-}
-
 void setNoDelay(int fd) {
     // Without it, the small records of a TLS handshake wait on each other's
     // acknowledgements at every hop the relay adds.
@@ -116,7 +108,7 @@ LinkRelay::LinkRelay(std::uint16_t target, std::uint16_t port)
         const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         const int one = 1;
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        const auto address = loopback(candidate);
+        const auto address = testing_support::loopbackAddress(candidate);
         if (fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
             listen(fd, 64) == 0) {
             listener_ = fd;
@@ -369,7 +361,7 @@ void LinkRelay::accept(std::vector<Link>& links) {
             link.index = connections_.size();
             connections_.push_back({connections_.size() + 1, target, 0, 0, true});
         }
-        const auto address = loopback(target);
+        const auto address = testing_support::loopbackAddress(target);
         if (link.server >= 0) {
             setNoDelay(link.server);
         }
