@@ -16,6 +16,7 @@
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -100,6 +101,7 @@ protected:
     // what arrived before a stop and is fetched again is the rest.
     void expectLittleFetchedAgain() {
         const std::uint64_t sent = relay->bytesToClient();
+        std::cout << "sent " << sent << " bytes for an archive of " << archiveSize << "\n";
         EXPECT_LE(sent, archiveSize + mebibyte + archiveSize / 50)
             << "sent " << sent << " bytes for an archive of " << archiveSize;
     }
@@ -111,7 +113,13 @@ protected:
 
     // Whether a new connection reaches the relay within promptly.
     bool reconnectsPromptly(std::size_t connectionsBefore) {
-        return relay->waitForConnections(connectionsBefore + 1, promptly);
+        const auto since = Clock::now();
+        const bool reconnected = relay->waitForConnections(connectionsBefore + 1, promptly);
+        std::cout
+            << "reconnected after "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count()
+            << " ms\n";
+        return reconnected;
     }
 
     fs::path root;
