@@ -6,8 +6,10 @@
 #include "e2e/support/ProxyServer.h"
 #include "e2e/support/TavoInstallRun.h"
 #include "e2e/support/TestDistribution.h"
+#include "engine/signature/CodeSignature.h"
 #include "support/TestFolders.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -307,4 +309,93 @@ TEST_F(ProxyTest, APacFileThatCannotBeReadIsNamedInsteadOfGoingDirect) {
         EXPECT_TRUE(distribution->server().requests().empty()) << name;
         expectNoPassword(result, *run);
     }
+}
+
+namespace {
+
+// A company proxy that inspects encrypted connections: squid answers the
+// tunnel, then shows the program a certificate for the server that its own
+// inspection authority signed, and fetches from the server itself.
+class InspectingProxyTest : public ProxyTest {
+protected:
+    void SetUp() override {
+        if (const auto missing = ProxyServer::missingInspection()) {
+            GTEST_SKIP() << *missing;
+        }
+        ProxyTest::SetUp();
+        proxy = &startProxy({.kind = ProxyServer::Kind::squidInspecting,
+                             .serverCaFile = distribution->authority().caFile()});
+    }
+
+    // tavo-install's options through the proxy, trusting caFile alone. The
+    // server is named "localhost", as download hosts are named: squid 5 checks
+    // a server's certificate against its DNS names only, never an address.
+    std::vector<std::string> argumentsTrusting(const fs::path& caFile) {
+        auto list = arguments({"--proxy", proxy->address()});
+        *(std::ranges::find(list, "--ca-file") + 1) = caFile.string();
+        const auto url = distribution->server().url(TestDistribution::downloadPath, "localhost");
+        *(std::ranges::find(list, "--download-url") + 1) = url;
+        *(std::ranges::find(list, "--alternative-url") + 1) = url;
+        return list;
+    }
+
+    static std::string readFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    ProxyServer* proxy = nullptr;
+};
+
+} // namespace
+
+// This computer trusts the server's authority but not the proxy's: every
+// attempt ends at the proxy's certificate, and the failure names the proxy and
+// the issuer to have trusted, whole, where a person reads it.
+TEST_F(InspectingProxyTest, NamesTheProxyAndItsIssuerWhileThatIssuerIsNotTrusted) {
+    const auto run = newRun();
+
+    const auto result = run->run(argumentsTrusting(distribution->authority().caFile()));
+
+    EXPECT_EQ(result.exitCode, 1) << result.transcript();
+    EXPECT_FALSE(installed());
+    // The issuer and subject as OpenSSL writes a name on one line: the last
+    // part first, a comma within a value escaped.
+    const std::string failure =
+        "The proxy " + proxy->address() +
+        " re-signs encrypted connections with the certificate of the issuer "
+        "CN=Example Corp Inspection CA,OU=Network Security,O=Example Corp\\, Inc.,C=US, which "
+        "this computer does not trust: the network's administrator can have that certificate "
+        "trusted (subject CN=localhost): SSL certificate problem: self-signed certificate in "
+        "certificate chain";
+    EXPECT_NE(result.err.find("tavo-install: download error: " + failure + "\n"), std::string::npos)
+        << result.err;
+    EXPECT_NE(run->log().find(failure), std::string::npos) << run->log();
+    // The proxy reached the server for its certificate on each attempt, but
+    // no request ever went through it.
+    EXPECT_TRUE(distribution->server().requests().empty());
+    EXPECT_EQ(proxy->log().find(" GET "), std::string::npos) << proxy->log();
+}
+
+// Once the inspection authority is trusted beside the server's, as an
+// administrator adds it to the system's store, the download goes through the
+// proxy decrypted and the application is installed as signed.
+TEST_F(InspectingProxyTest, InstallsOnceItsIssuerIsTrusted) {
+    const fs::path trusted = root / "trusted.pem";
+    std::ofstream(trusted) << readFile(distribution->authority().caFile())
+                           << readFile(proxy->inspectionCaFile());
+    const auto run = newRun();
+
+    const auto result = run->run(argumentsTrusting(trusted));
+
+    ASSERT_EQ(result.exitCode, 0) << result.transcript() << run->log();
+    const auto verified =
+        engine::verifyCodeSignature(root / "Applications/Tavo.app", distribution->key().publicKey);
+    EXPECT_TRUE(verified.has_value()) << verified.error().message;
+    // squid logged the requests inside the tunnel, which only a proxy that
+    // decrypts it can.
+    const std::string request =
+        " GET https://localhost:" + std::to_string(distribution->server().port()) +
+        TestDistribution::downloadPath + " ";
+    EXPECT_NE(proxy->log().find(request), std::string::npos) << proxy->log();
 }
