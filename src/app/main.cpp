@@ -16,6 +16,7 @@
 #include "support/StringTables.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <csignal>
 #include <cstdio>
@@ -43,6 +44,14 @@ int main(int argc, char* argv[]) {
     kit::FontConfigurationLoading fontConfiguration;
     auto diagnostics = gatherDiagnostics();
     QApplication application(argc, argv);
+    // Destroying the application object destroys its font database, which
+    // releases fontconfig's configuration and, when none is loaded yet, first
+    // loads one itself. A run that ends before its first text (a later launch
+    // that hands over to the running one, or fails to reach it) must not do
+    // that while the loading thread is still at it: every way out of main
+    // waits for the loading before the application object goes.
+    const auto fontConfigurationLoaded =
+        qScopeGuard([&fontConfiguration] { fontConfiguration.wait(); });
     QApplication::setApplicationName("Tavo Installer");
     QApplication::setStyle(new components::DeferredIconStyle);
     // The window itself decides what closing it means (see InstallerWindow): on

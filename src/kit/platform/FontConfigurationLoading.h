@@ -20,7 +20,9 @@ public:
 
     // Waits until the configuration is loaded (or its loading failed: then the
     // font database loads it itself, as without this). Called before the first
-    // text is measured: a font database that asks sooner loads it a second time.
+    // text is measured, and before the application object goes (its font
+    // database releases the configuration): a font database that asks sooner
+    // loads it a second time, beside this thread.
     void wait();
 
 private:
