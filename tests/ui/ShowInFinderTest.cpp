@@ -31,13 +31,17 @@ public:
     }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        std::lock_guard lock(mutex_);
+        // Every message handled is kept until the fake goes, after its thread
+        // has ended, so that its data is let go of last by the test and not by
+        // Qt D-Bus's own thread: Qt counts the references to a message's texts
+        // inside its library, where the thread sanitizer does not see them, and
+        // a release there would be reported against the copies made here.
+        handled_.append(message);
         if (message.member() != QLatin1String("ShowItems")) {
             return false;
         }
-        {
-            std::lock_guard lock(mutex_);
-            shown_ += message.arguments().value(0).toStringList();
-        }
+        shown_ += message.arguments().value(0).toStringList();
         connection.send(message.createReply());
         return true;
     }
@@ -49,6 +53,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    QList<QDBusMessage> handled_;
     QStringList shown_;
 };
 
