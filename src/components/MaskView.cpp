@@ -4,6 +4,7 @@
 #include "kit/ui/Transaction.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainterPath>
@@ -36,6 +37,15 @@ bool isInput(QEvent::Type type) {
     }
 }
 
+bool isWithin(const QObject* object, const QObject* ancestor) {
+    for (; object != nullptr; object = object->parent()) {
+        if (object == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 MaskView::MaskView(QWidget* parent) : kit::View(parent) {
@@ -55,10 +65,39 @@ MaskView::~MaskView() {
             hosted.view->setParent(nullptr);
         }
     }
+    giveBackShortcuts(nullptr);
 }
 
 void MaskView::setShowed(bool showed) {
     isShowed_ = showed;
+    if (showed) {
+        giveBackShortcuts(nullptr);
+        return;
+    }
+    // The key equivalents of a dialog on its way out stand aside until it
+    // leaves the mask. The next dialog may already be coming in over this one
+    // as it fades, and Qt acts on no shortcut of a key that two of them answer:
+    // the next dialog's Return or Escape would do nothing, and this dialog's
+    // must not act twice.
+    for (QShortcut* shortcut : findChildren<QShortcut*>()) {
+        if (shortcut->isEnabled()) {
+            shortcut->setEnabled(false);
+            setAside_.emplace_back(shortcut);
+        }
+    }
+}
+
+void MaskView::giveBackShortcuts(const QObject* leaving) {
+    std::erase_if(setAside_, [leaving](const QPointer<QShortcut>& shortcut) {
+        if (!shortcut) {
+            return true;
+        }
+        if (leaving != nullptr && !isWithin(shortcut, leaving)) {
+            return false;
+        }
+        shortcut->setEnabled(true);
+        return true;
+    });
 }
 
 void MaskView::setHighlightedRects(QList<QRectF> rects) {
@@ -136,6 +175,9 @@ bool MaskView::event(QEvent* event) {
         followParent();
     } else if (event->type() == QEvent::Show) {
         placeHosted();
+    } else if (event->type() == QEvent::ChildRemoved) {
+        // A hosted view taken elsewhere (by the next mask) takes its keys along.
+        giveBackShortcuts(static_cast<QChildEvent*>(event)->child());
     }
     return kit::View::event(event);
 }
@@ -149,11 +191,6 @@ bool MaskView::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Close && isShowed_ && watched == window()) {
         event->ignore();
         return true;
-    }
-    if (type == QEvent::Shortcut && !isShowed_) {
-        // A key equivalent of a dialog on its way out would act twice.
-        const auto* shortcut = qobject_cast<const QShortcut*>(watched);
-        return shortcut != nullptr && isHostedInput(shortcut->parent());
     }
     if (!isInput(type)) {
         return false;
@@ -240,12 +277,7 @@ void MaskView::followParent() {
 }
 
 bool MaskView::isInside(const QObject* object) const {
-    for (; object != nullptr; object = object->parent()) {
-        if (object == this) {
-            return true;
-        }
-    }
-    return false;
+    return isWithin(object, this);
 }
 
 bool MaskView::isHostedInput(const QObject* object) const {

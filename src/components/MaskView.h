@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class QShortcut;
+
 namespace kit {
 class ShapeLayer;
 }
@@ -24,7 +26,8 @@ namespace components {
 // equivalents of the hosted dialog work whatever had the focus; Tab and
 // Shift-Tab go round the hosted dialog's controls only. Once the
 // mask stops showing (it fades out), its hosted views get no input either:
-// a dialog on its way out cannot be clicked twice.
+// a dialog on its way out cannot be clicked twice, and its key equivalents
+// leave their keys to the dialog that may already be coming in.
 //
 // The mask never owns what it hosts: it lets go of its hosted views when it
 // is destroyed, and their owner decides what becomes of them.
@@ -75,11 +78,15 @@ private:
     void moveFocus(bool forward);
     bool isInside(const QObject* object) const;
     bool isHostedInput(const QObject* object) const;
+    // Enables again the shortcuts set aside when the mask stopped showing:
+    // those inside the object leaving the mask, or all of them (nullptr).
+    void giveBackShortcuts(const QObject* leaving);
 
     bool isShowed_ = false;
     QList<QRectF> highlightedRects_;
     std::shared_ptr<kit::ShapeLayer> shapeLayer_;
     std::vector<Hosted> hosted_;
+    std::vector<QPointer<QShortcut>> setAside_;
 };
 
 } // namespace components

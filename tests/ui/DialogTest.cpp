@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using components::Dialog;
 using components::MaskView;
@@ -255,6 +257,39 @@ TEST_F(DialogPresentationTest, ReturnAndEscapeClickTheirButtons) {
         EXPECT_EQ(ran, c.expected);
         EXPECT_FALSE(maskOf(dialog)->isShowed());
         EXPECT_EQ(field.text(), "") << "the key reached nothing under the mask";
+        finishFades();
+    }
+}
+
+// The dialog shown as the one before starts to fade out (the notice whose OK
+// brings the identifier dialog back) answers Return and Escape at once; so
+// does the one before, shown again while its old mask still fades.
+TEST_F(DialogPresentationTest, KeysGoToTheDialogComingInWhileTheOneBeforeFadesOut) {
+    for (const auto& [key, button] :
+         {std::pair{Qt::Key_Return, "OK"}, std::pair{Qt::Key_Escape, "Cancel"}}) {
+        SCOPED_TRACE(button);
+        std::vector<std::string> ran;
+        Dialog first("First", std::nullopt, nullptr, 320);
+        Dialog next("Next", std::nullopt, nullptr, 320);
+        for (Dialog* dialog : {&first, &next}) {
+            const std::string name = dialog == &first ? "first " : "next ";
+            dialog->addButton("OK", Style::primary, "\r", true, Dialog::buttonSpacing,
+                              [&ran, name] { ran.push_back(name + "OK"); });
+            dialog->addButton("Cancel", Style::standard, "\x1b", true, Dialog::buttonSpacing,
+                              [&ran, name] { ran.push_back(name + "Cancel"); });
+        }
+        ModalPresentation::presentAsModalDialogIn(first, &window, false);
+        finishFades();
+
+        ModalPresentation::dismissModalDialog(first);
+        ModalPresentation::presentAsModalDialogIn(next, &window, false);
+        QTest::keyClick(&field, key);
+        EXPECT_EQ(ran, std::vector<std::string>{std::string("next ") + button});
+
+        ModalPresentation::presentAsModalDialogIn(first, &window, false);
+        QTest::keyClick(&field, key);
+        EXPECT_EQ(ran, (std::vector<std::string>{std::string("next ") + button,
+                                                 std::string("first ") + button}));
         finishFades();
     }
 }
