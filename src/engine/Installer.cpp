@@ -125,18 +125,16 @@ void Installer::pause(std::function<void()> completion) {
         kit::mainAsync(std::move(completion));
         return;
     }
-    {
-        request_->cancelProducingResumeData(
-            [weak = weak_from_this(),
-             completion = std::move(completion)](std::optional<kit::ResumeData> data) mutable {
-                // No resume data when the transfer had ended already: a
-                // failure that came first saved what there is, and it stays.
-                if (auto self = weak.lock(); self && data) {
-                    self->resumeData().save(data);
-                }
-                kit::mainAsync(std::move(completion));
-            });
-    }
+    request_->cancelProducingResumeData(
+        [weak = weak_from_this(),
+         completion = std::move(completion)](std::optional<kit::ResumeData> data) mutable {
+            // No resume data when the transfer had ended already: a
+            // failure that came first saved what there is, and it stays.
+            if (auto self = weak.lock(); self && data) {
+                self->resumeData().save(data);
+            }
+            kit::mainAsync(std::move(completion));
+        });
 }
 
 void Installer::continueInstallation() {
