@@ -32,6 +32,9 @@ constexpr std::string_view usageText =
     "                          that wants a sign-in in the browser), wait this long\n"
     "                          for it, keeping what has arrived (default 600; 0: do\n"
     "                          not wait, a download fails as without a network)\n"
+    "  --connections N         download over at most N connections to the server,\n"
+    "                          1 to 8 (default 8: one at first, more as long as each\n"
+    "                          step makes the download faster; 1: one connection)\n"
     "  -h, --help              show this text\n"
     "\n"
     "For tests and demonstrations only (the defaults are the build's settings):\n"
@@ -101,6 +104,17 @@ std::expected<std::chrono::milliseconds, std::string> waitSeconds(std::string_vi
     return wait;
 }
 
+std::expected<int, std::string> connectionCount(std::string_view option, std::string_view value) {
+    int count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || count < 1 ||
+        count > InstallOptions::maximumConnections) {
+        return std::unexpected(std::string(option) + " needs a number from 1 to " +
+                               std::to_string(InstallOptions::maximumConnections));
+    }
+    return count;
+}
+
 // Sets an option that may be given once.
 template <typename T, typename Convert>
 std::expected<void, std::string> assignOnce(std::optional<T>& field, std::string_view option,
@@ -133,6 +147,9 @@ assign(InstallOptions& options, std::string_view option, std::string_view value)
     }
     if (option == "--network-wait") {
         return assignOnce(options.networkWait, option, value, waitSeconds);
+    }
+    if (option == "--connections") {
+        return assignOnce(options.connections, option, value, connectionCount);
     }
     if (option == "--download-url") {
         return assignOnce(options.downloadURL, option, value, httpsAddress);

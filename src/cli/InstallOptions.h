@@ -30,6 +30,9 @@ struct InstallOptions {
     // does not wait: such a download fails as any other.
     std::optional<std::chrono::milliseconds> networkWait;
     static constexpr std::chrono::seconds defaultNetworkWait{600};
+    // The most connections a download opens to its server; 1 keeps it on one.
+    std::optional<int> connections;
+    static constexpr int maximumConnections = 8;
 
     // For tests and demonstrations: a release build is never run with these.
     std::optional<std::string> downloadURL;

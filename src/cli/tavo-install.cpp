@@ -138,6 +138,10 @@ int main(int argc, char* argv[]) {
     if (options->stallTimeout) {
         settings.stallTimeout = *options->stallTimeout;
     }
+    settings.maximumConnections = options->connections.value_or(settings.maximumConnections);
+    settings.log = [](const std::string& line) {
+        Log::info(line);
+    };
     // Kept for the life of the process, as the window's engine is: the transfer
     // thread and the unpacking may still hold them as the process ends.
     static const auto* client =

@@ -13,6 +13,9 @@ std::shared_ptr<kit::CurlHttpClient> sharedHttpClient() {
         kit::CurlHttpClient::Settings settings;
         settings.userAgent = std::string("TavoInstaller/") + build::version;
         settings.extraCaFile = build::extraCaFile;
+        settings.log = [](const std::string& line) {
+            Log::info(line);
+        };
         kit::ProxyChoice::shared()->setLog([](const std::string& line) { Log::info(line); });
         auto* made = new std::shared_ptr<kit::CurlHttpClient>(
             std::make_shared<kit::CurlHttpClient>(std::move(settings)));

@@ -3,6 +3,7 @@
 #include "kit/http/PartialDownload.h"
 #include "kit/http/ProxyChoice.h"
 #include "kit/http/ResumeRecord.h"
+#include "kit/http/UrlOrigin.h"
 #include "support/MainQueue.h"
 #include "support/ScopedVariable.h"
 #include "support/SmallDisk.h"
@@ -909,9 +910,9 @@ TEST_F(CurlDownload, AResumeAsksTheAddressItIsGivenAndKeepsTheBytesOnDisk) {
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
-TEST_F(CurlDownload, AFullDiskEndsTheTransferKeepingWhatReachedIt) {
+TEST_F(CurlDownload, AFullDiskShowsAtTheStartAndTheRestComesOnceThereIsRoom) {
     const auto disk = destination.parent_path().parent_path() / "small-disk";
-    testing_support::SmallDisk small(disk, 1 << 20);
+    testing_support::SmallDisk small(disk, 2 << 20);
     if (!small.mounted()) {
         GTEST_SKIP() << small.problem();
     }
@@ -919,20 +920,32 @@ TEST_F(CurlDownload, AFullDiskEndsTheTransferKeepingWhatReachedIt) {
     // The usual stall limit: not what this test is about.
     client = std::make_unique<kit::CurlHttpClient>(trusting(server));
     const std::string content = contentOfSize(3 << 20, 15);
+    const std::string earlier = content.substr(0, 1 << 20);
     server.setHandler([&](const TestHttpsServer::Request&) { return servedFile(content); });
 
-    const Run full = download();
+    // A megabyte on disk from an earlier run, which the rest does not fit beside.
+    kit::ResumeRecord record;
+    record.url = server.url("/tavo.dmg");
+    record.etag = "\"v1\"";
+    record.validatorOrigin = kit::originOf(record.url);
+    record.bytesOnDisk = earlier.size();
+    record.totalSize = content.size();
+    record.partialFile = partialOf(destination);
+    writeFile(partialOf(destination), earlier);
+
+    const Run full = resume(record.encoded());
     ASSERT_TRUE(full.outcome->error.has_value());
     const auto& error = *full.outcome->error;
     EXPECT_TRUE(error.isDiskFull()) << error.code << " " << error.message;
     EXPECT_THAT(error.message, testing::HasSubstr("No space left on device"));
-    ASSERT_TRUE(error.bytesNeeded.has_value());
+    // The room is reserved before the body is written: the whole rest is
+    // missing, and the bytes on disk are kept as they were.
+    EXPECT_EQ(error.bytesNeeded, content.size() - earlier.size());
     ASSERT_TRUE(full.outcome->resumeData.has_value());
-    const auto record = kit::ResumeRecord::decoded(*full.outcome->resumeData);
-    ASSERT_TRUE(record.has_value()) << record.error();
-    EXPECT_GT(record->bytesOnDisk, 0u);
-    EXPECT_EQ(record->bytesOnDisk, std::filesystem::file_size(partialOf(destination)));
-    EXPECT_EQ(*error.bytesNeeded, content.size() - record->bytesOnDisk);
+    const auto kept = kit::ResumeRecord::decoded(*full.outcome->resumeData);
+    ASSERT_TRUE(kept.has_value()) << kept.error();
+    EXPECT_EQ(kept->bytesOnDisk, earlier.size());
+    EXPECT_TRUE(readFile(partialOf(destination)) == earlier);
 
     // With room made, the rest comes and nothing is fetched twice.
     ASSERT_TRUE(small.resize(8 << 20));
@@ -940,7 +953,7 @@ TEST_F(CurlDownload, AFullDiskEndsTheTransferKeepingWhatReachedIt) {
     ASSERT_FALSE(resumed.outcome->error.has_value()) << resumed.outcome->error->message;
     EXPECT_TRUE(readFile(destination) == content);
     EXPECT_EQ(server.requests().back().header("Range"),
-              "bytes=" + std::to_string(record->bytesOnDisk) + "-");
+              "bytes=" + std::to_string(earlier.size()) + "-");
 }
 
 TEST_F(CurlDownload, UnusableResumeDataFailsAtOnceWithoutTouchingFiles) {
@@ -1182,4 +1195,195 @@ TEST_F(CurlDownload, AnotherServerContinuesWithAPlainRangeWhosePartMustFitTheFil
         EXPECT_TRUE(readFile(destination) == content);
         std::filesystem::remove(destination);
     }
+}
+
+// --- Several connections ------------------------------------------------------
+
+namespace {
+
+// A client whose log lines are kept.
+struct LoggingClient {
+    explicit LoggingClient(const TestHttpsServer& server, int maximumConnections = 8) {
+        auto settings = trusting(server);
+        settings.maximumConnections = maximumConnections;
+        settings.log = [this](const std::string& line) {
+            std::lock_guard lock(mutex);
+            lines.push_back(line);
+        };
+        client = std::make_unique<kit::CurlHttpClient>(settings);
+    }
+    std::string log() const {
+        std::lock_guard lock(mutex);
+        std::string all;
+        for (const auto& line : lines) {
+            all += line + "\n";
+        }
+        return all;
+    }
+
+    mutable std::mutex mutex;
+    std::vector<std::string> lines;
+    std::unique_ptr<kit::CurlHttpClient> client;
+};
+
+// The requests that asked for a piece: "bytes=N-M".
+std::vector<std::string> pieceRequests(const TestHttpsServer& server) {
+    std::vector<std::string> ranges;
+    for (const auto& request : server.requests()) {
+        if (const auto range = request.header("Range"); range && !range->ends_with("-")) {
+            ranges.push_back(*range);
+        }
+    }
+    return ranges;
+}
+
+} // namespace
+
+TEST_F(CurlDownload, AServerThatCapsEachConnectionGetsSeveralAndTheFileArrivesWhole) {
+    const std::string content = contentOfSize(6 << 20, 21);
+    server.setHandler([&](const TestHttpsServer::Request&) {
+        auto response = servedFile(content);
+        response.bytesPerSecond = 1 << 20;
+        return response;
+    });
+    LoggingClient logging(server);
+    const Run run = runToCompletion(logging.client->download(server.url("/tavo.dmg"), destination));
+
+    ASSERT_FALSE(run.outcome->error.has_value()) << run.outcome->error->message;
+    EXPECT_TRUE(readFile(destination) == content);
+    EXPECT_FALSE(std::filesystem::exists(partialOf(destination)));
+    // At one connection the file takes six seconds: several took it.
+    EXPECT_GE(pieceRequests(server).size(), 3u) << logging.log();
+    for (const auto& request : server.requests()) {
+        if (request.header("Range")) {
+            EXPECT_EQ(request.header("If-Range"), "\"v1\"");
+        }
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(run.progress));
+    EXPECT_EQ(run.progress.back(), 1.0);
+    EXPECT_THAT(logging.log(), testing::HasSubstr("connections, "));
+    EXPECT_THAT(logging.log(), testing::HasSubstr("Download: carried by "));
+}
+
+TEST_F(CurlDownload, OneConnectionAtMostIsOneRequest) {
+    const std::string content = contentOfSize(2 << 20, 22);
+    server.setHandler([&](const TestHttpsServer::Request&) {
+        auto response = servedFile(content);
+        response.bytesPerSecond = 2 << 20;
+        return response;
+    });
+    LoggingClient logging(server, 1);
+    const Run run = runToCompletion(logging.client->download(server.url("/tavo.dmg"), destination));
+    ASSERT_FALSE(run.outcome->error.has_value()) << run.outcome->error->message;
+    EXPECT_TRUE(readFile(destination) == content);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(CurlDownload, AnswersToAFurtherConnectionDecideWhetherTheDownloadGoesOn) {
+    enum class Outcome { whole, fails };
+    const struct {
+        const char* name;
+        // The answer to the n-th request (from 0), given the file.
+        std::function<TestHttpsServer::Response(int, const std::string&, const std::string&)>
+            answer;
+        Outcome outcome;
+        const char* logged;
+    } cases[] = {
+        {"a server that ignores ranges: one connection goes on",
+         [](int, const std::string& file, const std::string&) {
+             auto response = servedFile(file);
+             response.honourRange = false;
+             response.bytesPerSecond = 2 << 20;
+             return response;
+         },
+         Outcome::whole, "the server sent the whole file for a range"},
+        {"a further connection turned away: the others go on",
+         [](int number, const std::string& file, const std::string&) {
+             auto response = number == 3 ? withStatus(503) : servedFile(file);
+             response.bytesPerSecond = 2 << 20;
+             return response;
+         },
+         Outcome::whole, "the server answered 503"},
+        {"the file changes between two answers: nothing is kept",
+         [](int number, const std::string& file, const std::string& changed) {
+             auto response = number == 0 ? servedFile(file) : servedFile(changed, "\"v2\"");
+             response.bytesPerSecond = 2 << 20;
+             return response;
+         },
+         Outcome::fails, "the server's file changed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content = contentOfSize(8 << 20, 23);
+        const std::string changed = contentOfSize(8 << 20, 24);
+        std::atomic<int> served = 0;
+        server.setHandler(
+            [&](const TestHttpsServer::Request&) { return c.answer(served++, content, changed); });
+        const auto requestsBefore = server.requests().size();
+        LoggingClient logging(server);
+        const Run run =
+            runToCompletion(logging.client->download(server.url("/tavo.dmg"), destination));
+        EXPECT_THAT(logging.log(), testing::HasSubstr(c.logged));
+        if (c.outcome == Outcome::whole) {
+            ASSERT_FALSE(run.outcome->error.has_value()) << run.outcome->error->message;
+            EXPECT_TRUE(readFile(destination) == content);
+            continue;
+        }
+        ASSERT_TRUE(run.outcome->error.has_value());
+        EXPECT_EQ(run.outcome->error->kind, Kind::resumeRefused);
+        EXPECT_FALSE(run.outcome->resumeData.has_value());
+        EXPECT_FALSE(std::filesystem::exists(partialOf(destination)));
+        EXPECT_GT(server.requests().size(), requestsBefore + 1);
+        std::filesystem::remove(destination);
+    }
+}
+
+TEST_F(CurlDownload, ACancelledDownloadOfSeveralPiecesGoesOnFromTheRangesOnDisk) {
+    const std::string content = contentOfSize(8 << 20, 25);
+    std::atomic<bool> capped = true;
+    server.setHandler([&](const TestHttpsServer::Request&) {
+        auto response = servedFile(content);
+        response.bytesPerSecond = capped ? 1 << 20 : 0;
+        return response;
+    });
+    LoggingClient logging(server);
+    const auto task = logging.client->download(server.url("/tavo.dmg"), destination);
+    Run run;
+    observe(*task, run);
+    task->start();
+    ASSERT_TRUE(testing_support::runMainQueueUntil([&] {
+        return pieceRequests(server).size() >= 3 && !run.progress.empty() &&
+               run.progress.back() > 0.3;
+    })) << logging.log();
+    std::promise<std::optional<kit::ResumeData>> handed;
+    task->cancelProducingResumeData(
+        [&](std::optional<kit::ResumeData> data) { handed.set_value(std::move(data)); });
+    ASSERT_TRUE(testing_support::runMainQueueUntil([&] { return run.outcome.has_value(); }));
+    const auto data = handed.get_future().get();
+    ASSERT_TRUE(data.has_value());
+    const auto record = kit::ResumeRecord::decoded(*data);
+    ASSERT_TRUE(record.has_value()) << record.error();
+    const auto onDisk = record->onDisk();
+    EXPECT_GT(onDisk.ranges().size(), 1u);
+    // Every byte the record vouches for is the file's, at its place.
+    const std::string partial = readFile(partialOf(destination));
+    for (const auto& range : onDisk.ranges()) {
+        ASSERT_LE(range.end, partial.size());
+        EXPECT_TRUE(
+            partial.compare(range.begin, range.size(), content, range.begin, range.size()) == 0)
+            << range.begin << "-" << range.end;
+    }
+
+    capped = false;
+    const auto before = server.requests().size();
+    const Run resumed =
+        runToCompletion(logging.client->resume(*data, server.url("/tavo.dmg"), destination));
+    ASSERT_FALSE(resumed.outcome->error.has_value()) << resumed.outcome->error->message;
+    EXPECT_TRUE(readFile(destination) == content);
+    // The first missing byte is asked for first, and the gaps after it next.
+    const auto requests = server.requests();
+    ASSERT_GT(requests.size(), before);
+    EXPECT_EQ(requests[before].header("Range"), "bytes=" + std::to_string(onDisk.runFrom(0)) + "-");
+    EXPECT_GE(resumed.progress.front(),
+              static_cast<double>(onDisk.count()) / content.size() - 1e-9);
 }

@@ -17,7 +17,7 @@ TEST(InstallOptionsTest, withoutOptionsEverythingComesFromTheBuild) {
     EXPECT_TRUE(options->launch);
     EXPECT_FALSE(options->applicationsDirectory || options->extractor || options->downloadURL ||
                  options->alternativeDownloadURL || options->caFile || options->publicKey ||
-                 options->stallTimeout || options->timingsFile);
+                 options->stallTimeout || options->timingsFile || options->connections);
 }
 
 TEST(InstallOptionsTest, takesEveryOption) {
@@ -25,7 +25,7 @@ TEST(InstallOptionsTest, takesEveryOption) {
         parse({"--applications-dir", "/opt/apps", "--no-launch", "--extractor", "/usr/bin/7zz",
                "--download-url", "https://127.0.0.1:8443/a.dmg", "--alternative-url",
                "https://localhost:8444/a.dmg", "--ca-file", "ca.pem", "--public-key", "",
-               "--stall-timeout", "1.5", "--timings", "t.json"});
+               "--stall-timeout", "1.5", "--timings", "t.json", "--connections", "1"});
     ASSERT_TRUE(options.has_value()) << options.error();
     EXPECT_FALSE(options->launch);
     EXPECT_EQ(options->applicationsDirectory, "/opt/apps");
@@ -37,6 +37,7 @@ TEST(InstallOptionsTest, takesEveryOption) {
     EXPECT_EQ(options->publicKey, "");
     EXPECT_EQ(options->stallTimeout, std::chrono::milliseconds(1500));
     EXPECT_EQ(options->timingsFile, "t.json");
+    EXPECT_EQ(options->connections, 1);
 }
 
 TEST(InstallOptionsTest, refusesWhatItCannotUse) {
@@ -52,6 +53,9 @@ TEST(InstallOptionsTest, refusesWhatItCannotUse) {
         {{"--stall-timeout", "0"}, "--stall-timeout needs a number of seconds above 0"},
         {{"--stall-timeout", "soon"}, "--stall-timeout needs a number of seconds above 0"},
         {{"--ca-file", "a.pem", "--ca-file", "b.pem"}, "--ca-file is given twice"},
+        {{"--connections", "0"}, "--connections needs a number from 1 to 8"},
+        {{"--connections", "9"}, "--connections needs a number from 1 to 8"},
+        {{"--connections", "4x"}, "--connections needs a number from 1 to 8"},
         {{"--skip-verification"}, "unknown option --skip-verification"},
         {{"Tavo.app"}, "unexpected argument Tavo.app"},
     };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,8 +57,9 @@ TEST(ResumeRecordDecoding, OnlyTheVersionsThisClientWroteAreAccepted) {
         EXPECT_TRUE(kit::ResumeRecord::decoded(bytesOf(recordWithVersion(version))).has_value())
             << version;
     }
-    for (const std::string version : {"3", "0", "-1", "1.0", "\"1\"", "4294967297", "4294967298",
-                                      "18446744073709551617", "-4294967295"}) {
+    // Versions 3 and 4 have fields of their own, missing here.
+    for (const std::string version : {"3", "4", "5", "0", "-1", "1.0", "\"1\"", "4294967297",
+                                      "4294967298", "18446744073709551617", "-4294967295"}) {
         EXPECT_FALSE(kit::ResumeRecord::decoded(bytesOf(recordWithVersion(version))).has_value())
             << version;
     }
@@ -150,4 +153,77 @@ TEST(ResumeRecordDecoding, TheServerOfTheValidatorsAndAJoinAreKept) {
     EXPECT_TRUE(decoded->joined);
     EXPECT_EQ(decoded->bytesOnDisk, 4939212390u);
     EXPECT_EQ(decoded->totalSize, 5476083302u);
+}
+
+TEST(ResumeRecordDecoding, TheFinishedRangesAreReadWhereTheyFitTheFile) {
+    // 5 GiB and more: past what 32 bits hold.
+    constexpr std::uint64_t gib = 1024ull * 1024 * 1024;
+    const struct {
+        const char* name;
+        nlohmann::json finished;
+        std::uint64_t bytesOnDisk;
+        std::optional<std::uint64_t> total;
+        std::optional<std::vector<kit::ByteRange>> read;
+    } cases[] = {
+        {"pieces past 4 GiB",
+         {{0, 5 * gib}, {6 * gib, 7 * gib}},
+         6 * gib,
+         8 * gib,
+         std::vector<kit::ByteRange>{{0, 5 * gib}, {6 * gib, 7 * gib}}},
+        {"one piece in the middle",
+         {{100, 200}},
+         100,
+         1000,
+         std::vector<kit::ByteRange>{{100, 200}}},
+        {"nothing yet", nlohmann::json::array(), 0, 1000, std::vector<kit::ByteRange>{}},
+        {"the first bytes of a file of no known size",
+         {{0, 100}},
+         100,
+         std::nullopt,
+         std::vector<kit::ByteRange>{{0, 100}}},
+        {"a piece past the file's end", {{900, 1001}}, 101, 1000, std::nullopt},
+        {"out of order", {{500, 600}, {0, 100}}, 200, 1000, std::nullopt},
+        {"overlapping", {{0, 100}, {50, 150}}, 200, 1000, std::nullopt},
+        {"touching: written as one", {{0, 100}, {100, 150}}, 150, 1000, std::nullopt},
+        {"an empty piece", {{0, 100}, {200, 200}}, 100, 1000, std::nullopt},
+        {"not adding up to the bytes on disk", {{0, 100}}, 99, 1000, std::nullopt},
+        {"a piece after a gap in a file of no known size",
+         {{100, 200}},
+         100,
+         std::nullopt,
+         std::nullopt},
+        {"a piece of three numbers", {{0, 100, 200}}, 100, 1000, std::nullopt},
+        {"a negative start", {{-1, 100}}, 101, 1000, std::nullopt},
+        {"ranges not a list", {{"from", 0}}, 0, 1000, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto record = written(4);
+        record["validatorOrigin"] = "https://primary.test";
+        record["joined"] = false;
+        record["bytesOnDisk"] = c.bytesOnDisk;
+        record["finished"] = c.finished;
+        if (c.total) {
+            record["totalSize"] = *c.total;
+        }
+        const auto decoded = kit::ResumeRecord::decoded(jsonBytes(record));
+        ASSERT_EQ(decoded.has_value(), c.read.has_value());
+        if (!decoded) {
+            continue;
+        }
+        EXPECT_EQ(decoded->onDisk().ranges(), *c.read);
+        // And back again through the encoding.
+        const auto again = kit::ResumeRecord::decoded(decoded->encoded());
+        ASSERT_TRUE(again.has_value()) << again.error();
+        EXPECT_EQ(again->onDisk(), decoded->onDisk());
+    }
+}
+
+TEST(ResumeRecordDecoding, AnEarlierVersionsBytesAreTheFilesFirst) {
+    auto record = written(3);
+    record["validatorOrigin"] = "https://primary.test";
+    record["joined"] = false;
+    const auto decoded = kit::ResumeRecord::decoded(jsonBytes(record));
+    ASSERT_TRUE(decoded.has_value()) << decoded.error();
+    EXPECT_EQ(decoded->onDisk().ranges(), (std::vector<kit::ByteRange>{{0, 1048576}}));
 }

@@ -3,7 +3,12 @@
 #include "kit/Dispatch.h"
 #include "kit/http/CurlTransferError.h"
 
-#include <charconv>
+#include "kit/http/PiecePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace kit {
 
@@ -17,13 +22,24 @@ constexpr long receiveBufferSize = 256 * 1024;
 // each time, is no burden.
 constexpr std::uint64_t checkpointInterval = 1024 * 1024;
 
-std::optional<std::uint64_t> parseNumber(std::string_view text) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+// The throughput of a count of connections is measured over this long before
+// the count changes again: long enough for a rate limit's pace to show, short
+// enough that the count is found within a second or so.
+constexpr auto measuringWindow = std::chrono::milliseconds(250);
+// A piece smaller than this is not worth a request of its own.
+constexpr std::uint64_t smallestPiece = 512 * 1024;
+// More connections are only worth their start when this much is left, and
+// more than a second of it at the present pace.
+constexpr std::uint64_t leastWorthMoreConnections = 4 * 1024 * 1024;
+
+std::string describeRate(double bytesPerSecond) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB/s", bytesPerSecond / (1024.0 * 1024.0));
+    return text;
+}
+
+std::string connections(int count) {
+    return std::to_string(count) + (count == 1 ? " connection" : " connections");
 }
 
 std::string describeDuration(std::chrono::milliseconds duration) {
@@ -150,6 +166,8 @@ void CurlDownloadTask::begin(CurlWorker& worker) {
         }
     }
 
+    log_ = worker.settings().log;
+    ramp_.emplace(worker.settings().maximumConnections);
     easy_ = worker.makeEasy(plan_.url, errorBuffer_);
     if (!easy_) {
         complete(DownloadOutcome{
@@ -174,7 +192,9 @@ void CurlDownloadTask::begin(CurlWorker& worker) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlDownloadTask::receiveBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    if (const std::uint64_t kept = partial_.bytesKept(); kept > 0) {
+    // The first missing byte: a later one may be missing too, which another
+    // request fetches once this one reaches the bytes after it.
+    if (const std::uint64_t kept = partial_.onDisk().count; kept > 0) {
         curl_easy_setopt(easy, CURLOPT_RANGE, (std::to_string(kept) + "-").c_str());
         // If-Range makes a server whose file changed send all of the new one
         // (200) instead of a part that would not fit what is on disk. Only the
@@ -207,48 +227,23 @@ int CurlDownloadTask::requestReady(void* task, char*, char*, int, int) {
 size_t CurlDownloadTask::receiveHeader(char* data, size_t size, size_t count, void* task) {
     auto& self = *static_cast<CurlDownloadTask*>(task);
     self.lastActivity_ = Clock::now();
-    const CurlHeaderLine line = CurlHeaderLine::parse(std::string_view(data, size * count));
-    switch (line.kind) {
-    case CurlHeaderLine::Kind::status:
-        self.head_ = ResponseHead{};
-        self.head_.status = line.status;
-        self.headHasLocation_ = false;
-        break;
-    case CurlHeaderLine::Kind::field:
-        if (line.is("ETag")) {
-            self.head_.etag = line.value;
-        } else if (line.is("Last-Modified")) {
-            self.head_.lastModified = line.value;
-        } else if (line.is("Content-Range")) {
-            self.head_.contentRange = line.value;
-        } else if (line.is("Content-Length")) {
-            self.head_.contentLength = parseNumber(line.value);
-        } else if (line.is("Location")) {
-            self.headHasLocation_ = true;
-        }
-        break;
-    case CurlHeaderLine::Kind::end:
-        if (!self.headEnded()) {
-            // curl ends the transfer with a write error; failure_ says why.
-            return 0;
-        }
-        break;
-    case CurlHeaderLine::Kind::other:
-        break;
+    if (self.reader_.read(std::string_view(data, size * count)) && !self.headEnded()) {
+        // curl ends the transfer with a write error; failure_ says why.
+        return 0;
     }
     return size * count;
 }
 
 bool CurlDownloadTask::headEnded() {
-    const int status = head_.status;
-    if (accepted_ || status < 200) {
+    if (accepted_ || reader_.head().status < 200) {
         // Trailers after the body, or an interim answer such as 100 Continue.
         return true;
     }
-    if (status >= 300 && status < 400 && headHasLocation_) {
+    if (reader_.isRedirect()) {
         // curl follows it (or refuses to, which ends the transfer with its error).
         return true;
     }
+    head_ = reader_.head();
     return acceptResponse();
 }
 
@@ -278,6 +273,22 @@ bool CurlDownloadTask::acceptResponse() {
     accepted_ = true;
     // A resumed download starts part of the way: the first report says how far.
     progressPending_ = true;
+
+    ownStart_ = partial_.onDisk().count;
+    ownEnd_ = std::numeric_limits<std::uint64_t>::max();
+    if (const auto total = partial_.expectedSize()) {
+        ownEnd_ = partial_.done().nextFrom(ownStart_).value_or(*total);
+        // Further connections ask for pieces of this very file: the same
+        // size, and the validator this server gave.
+        const bool strongTag = !head_.etag.empty() && !head_.etag.starts_with("W/");
+        file_ = FileIdentity{strongTag ? head_.etag : std::string(), head_.lastModified, *total};
+        char* effective = nullptr;
+        curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &effective);
+        pieceUrl_ = effective != nullptr ? effective : plan_.url;
+        // A part sent for a range shows that the server serves pieces.
+        piecesServed_ = head_.status == 206;
+    }
+    openWindow(Clock::now());
     return true;
 }
 
@@ -289,24 +300,68 @@ size_t CurlDownloadTask::receiveBody(char* data, size_t size, size_t count, void
         // The body of an answer that is not the file, such as a redirect's.
         return length;
     }
-    if (auto failed = self.partial_.append(data, length)) {
-        self.failure_ = std::move(failed);
-        return 0;
+    std::size_t wanted = length;
+    const std::uint64_t position = self.ownStart_ + self.received_;
+    if (self.ownEnd_ - position < length && self.reachedOwnEnd()) {
+        wanted = static_cast<std::size_t>(self.ownEnd_ - position);
     }
-    self.received_ += length;
-    self.progressPending_ = true;
-    self.checkpoint();
-    return length;
+    if (wanted > 0) {
+        if (auto failed = self.partial_.append(data, wanted)) {
+            self.failure_ = std::move(failed);
+            return 0;
+        }
+        self.received_ += wanted;
+        self.receivedByAll_ += wanted;
+        self.progressPending_ = true;
+        self.checkpoint();
+    }
+    return wanted == length ? length : 0;
+}
+
+bool CurlDownloadTask::reachedOwnEnd() {
+    if (ownEnd_ >= file_.total) {
+        // The end of the file: a longer body is the server's fault, which
+        // the size check at the end reports.
+        return false;
+    }
+    std::uint64_t next = partial_.done().nextFrom(ownEnd_).value_or(file_.total);
+    bool owned = false;
+    for (const auto& piece : pieces_) {
+        const ByteRange range = piece->owned();
+        // Until a further connection's answer has shown that the server
+        // serves pieces, this one goes on over the piece it asked for.
+        if (!piecesServed_ && !piece->accepted()) {
+            piece->shortenTo(0);
+            continue;
+        }
+        if (range.begin <= ownEnd_ && ownEnd_ < range.end) {
+            owned = true;
+        } else if (range.begin > ownEnd_) {
+            next = std::min(next, range.begin);
+        }
+    }
+    if (owned || next == ownEnd_) {
+        reachedOwnEnd_ = true;
+        return true;
+    }
+    // Nobody fetches the bytes that follow (a connection gave them back).
+    ownEnd_ = next;
+    return false;
 }
 
 void CurlDownloadTask::finished(CURLcode result) {
+    const auto self = shared_from_this();
     running_ = false;
     if (alreadyComplete_) {
         completeFile();
         return;
     }
-    if (auto failed = partial_.close(); failed && !failure_) {
+    if (auto failed = partial_.flush(); failed && !failure_) {
         failure_ = std::move(failed);
+    }
+    if (reachedOwnEnd_ && !failure_) {
+        firstConnectionEnded(std::nullopt);
+        return;
     }
     if (!failure_ && result != CURLE_OK) {
         failure_ = curlDownloadError(result, failureDetail().describe(result, errorBuffer_));
@@ -326,25 +381,48 @@ void CurlDownloadTask::finished(CURLcode result) {
                                  "The server sent an empty file");
     }
     const auto expected = partial_.expectedSize();
-    if (!failure_ && expected && onDisk < *expected) {
+    if (!failure_ && expected && ownStart_ + received_ < std::min(ownEnd_, *expected)) {
         // A connection closed cleanly before the end: what came is kept.
         failure_ = curlDownloadError(CURLE_PARTIAL_FILE, "The transfer ended after " +
                                                              std::to_string(onDisk) + " of " +
                                                              std::to_string(*expected) + " bytes");
     }
-    if (failure_) {
-        fail(*failure_);
+    firstConnectionEnded(failure_);
+}
+
+void CurlDownloadTask::firstConnectionEnded(std::optional<DownloadError> failure) {
+    const auto worker = worker_.lock();
+    if (failure && (pieces_.empty() || failure->kind == DownloadError::Kind::file ||
+                    failure->isDiskFull() || !worker)) {
+        fail(*failure);
         return;
     }
-    completeFile();
+    if (failure) {
+        // The other connections go on; the bytes this one did not get are
+        // taken by the next that is free.
+        log("Download: connection 1 failed: " + failure->message);
+        lastFailure_ = std::move(failure);
+        ramp_->refused(connectionCount());
+    } else if (worker) {
+        // The same connection count goes on: another takes the next piece.
+        addConnections(*worker);
+    }
+    settle();
 }
 
 void CurlDownloadTask::completeFile() {
+    if (auto closed = partial_.close()) {
+        fail(*closed);
+        return;
+    }
     if (auto finished = partial_.finish(); !finished) {
         fail(finished.error());
         return;
     }
     easy_.reset();
+    if (mostConnections_ > 1) {
+        log("Download: carried by " + connections(mostConnections_));
+    }
     if (lastFraction_ < 1.0) {
         lastFraction_ = 1.0;
         deliverProgress(1.0);
@@ -356,6 +434,12 @@ void CurlDownloadTask::completeFile() {
 
 void CurlDownloadTask::stopTransfer() {
     running_ = false;
+    if (const auto worker = worker_.lock()) {
+        for (const auto& piece : pieces_) {
+            piece->stop(*worker);
+        }
+    }
+    pieces_.clear();
     partial_.close();
     easy_.reset();
 }
@@ -368,13 +452,16 @@ void CurlDownloadTask::fail(DownloadError error) {
 
 void CurlDownloadTask::cancel(CurlWorker& worker,
                               const std::function<void(std::optional<ResumeData>)>& handler) {
-    if (!running_) {
+    const auto self = shared_from_this();
+    if (!running_ && pieces_.empty()) {
         if (handler) {
             handler(std::nullopt);
         }
         return;
     }
-    worker.remove(easy_.get());
+    if (running_) {
+        worker.remove(easy_.get());
+    }
     stopTransfer();
     auto resumeData = partial_.takeResumeData();
     if (handler) {
@@ -384,8 +471,242 @@ void CurlDownloadTask::cancel(CurlWorker& worker,
 }
 
 void CurlDownloadTask::abandoned() {
+    const auto self = shared_from_this();
     fail(DownloadError::cancelled("The download was cancelled: the HTTP client closed"));
 }
+
+// --- Further connections ----------------------------------------------------
+
+bool CurlDownloadTask::piecesPossible() const {
+    return ramp_ && file_.total > 0 && !file_.validator().empty() && !piecesRefused_ &&
+           !completed_.load();
+}
+
+int CurlDownloadTask::connectionCount() const {
+    return (running_ ? 1 : 0) + static_cast<int>(pieces_.size());
+}
+
+int CurlDownloadTask::receivingCount() const {
+    int count = running_ && accepted_ ? 1 : 0;
+    for (const auto& piece : pieces_) {
+        count += piece->running() && piece->accepted() ? 1 : 0;
+    }
+    return count;
+}
+
+std::optional<PieceTaken> CurlDownloadTask::takePiece() {
+    std::vector<ByteRange> inFlight;
+    std::vector<std::function<void(std::uint64_t)>> shorten;
+    std::vector<ByteRange> owned;
+    if (running_ && accepted_) {
+        inFlight.push_back({ownStart_ + received_, ownEnd_});
+        shorten.emplace_back(
+            [this](std::uint64_t end) { ownEnd_ = std::max(end, ownStart_ + received_); });
+        owned.push_back({ownStart_, ownEnd_});
+    }
+    for (const auto& piece : pieces_) {
+        inFlight.push_back(piece->remaining());
+        shorten.emplace_back([piece](std::uint64_t end) { piece->shortenTo(end); });
+        owned.push_back(piece->owned());
+    }
+    auto taken =
+        takeFarHalf(freePieces(file_.total, partial_.done(), owned), inFlight, smallestPiece);
+    if (taken && taken->from) {
+        shorten[*taken->from](taken->piece.begin);
+    }
+    return taken;
+}
+
+void CurlDownloadTask::addConnections(CurlWorker& worker) {
+    while (piecesPossible() && connectionCount() < ramp_->target()) {
+        // One further connection first: its answer shows whether the server
+        // serves pieces of the file at all.
+        if (!piecesServed_ && !pieces_.empty()) {
+            break;
+        }
+        const auto taken = takePiece();
+        if (!taken) {
+            break;
+        }
+        auto piece = std::make_shared<CurlPieceTransfer>(
+            std::static_pointer_cast<CurlDownloadTask>(shared_from_this()), nextConnection_++);
+        pieces_.push_back(piece);
+        if (!piece->start(worker, pieceUrl_, file_, taken->piece,
+                          partial_.writerAt(taken->piece.begin))) {
+            // What it was to fetch is free again for the others.
+            forget(*piece);
+            lastFailure_ = curlDownloadError(CURLE_FAILED_INIT, "Could not open a connection");
+            break;
+        }
+        mostConnections_ = std::max(mostConnections_, connectionCount());
+    }
+    window_.reset();
+}
+
+void CurlDownloadTask::dropConnections(CurlWorker& worker) {
+    while (connectionCount() > ramp_->target() && !pieces_.empty()) {
+        const auto piece = pieces_.back();
+        if (auto failed = piece->stop(worker)) {
+            fail(*failed);
+            return;
+        }
+        forget(*piece);
+    }
+    window_.reset();
+}
+
+void CurlDownloadTask::forget(CurlPieceTransfer& piece) {
+    std::erase_if(pieces_, [&piece](const auto& kept) { return kept.get() == &piece; });
+}
+
+void CurlDownloadTask::pieceAccepted(CurlPieceTransfer& piece) {
+    if (!piecesServed_) {
+        piecesServed_ = true;
+        log("Download: the server serves pieces of the file (connection " +
+            std::to_string(piece.number()) + ")");
+    }
+    openWindow(Clock::now());
+}
+
+void CurlDownloadTask::pieceReceived(CurlPieceTransfer&, std::size_t bytes) {
+    receivedByAll_ += bytes;
+    progressPending_ = true;
+    checkpoint();
+}
+
+void CurlDownloadTask::pieceEnded(CurlPieceTransfer& piece, CurlWorker& worker,
+                                  const PieceEnd& end) {
+    const auto self = shared_from_this();
+    if (completed_.load()) {
+        forget(piece);
+        return;
+    }
+    switch (end.kind) {
+    case PieceEnd::Kind::done:
+        continueOrRelease(piece, worker);
+        break;
+    case PieceEnd::Kind::answerRefused:
+        log("Download: connection " + std::to_string(piece.number()) +
+            " stopped: " + end.answer.reason);
+        forget(piece);
+        if (end.answer.verdict == PieceAnswer::Verdict::fileChanged) {
+            // Nothing on disk belongs to the server's file any more.
+            partial_.discard();
+            fail(DownloadError::resumeRefused(
+                "The file changed on the server during the download: " + end.answer.reason));
+            return;
+        }
+        piecesRefused_ =
+            piecesRefused_ || end.answer.verdict == PieceAnswer::Verdict::ignoresRanges;
+        lastFailure_ = DownloadError(DownloadError::Kind::unusableResponse, 0,
+                                     "Connection " + std::to_string(piece.number()) + ": " +
+                                         end.answer.reason);
+        ramp_->refused(connectionCount());
+        break;
+    case PieceEnd::Kind::failed:
+        forget(piece);
+        if (end.error->kind == DownloadError::Kind::file || end.error->isDiskFull()) {
+            fail(*end.error);
+            return;
+        }
+        log("Download: connection " + std::to_string(piece.number()) +
+            " failed: " + end.error->message);
+        lastFailure_ = end.error;
+        ramp_->refused(connectionCount());
+        break;
+    }
+    window_.reset();
+    settle();
+}
+
+void CurlDownloadTask::continueOrRelease(CurlPieceTransfer& piece, CurlWorker& worker) {
+    const auto taken = connectionCount() <= ramp_->target() ? takePiece() : std::nullopt;
+    if (!taken || !piece.start(worker, pieceUrl_, file_, taken->piece,
+                               partial_.writerAt(taken->piece.begin))) {
+        forget(piece);
+    }
+}
+
+void CurlDownloadTask::pieceAbandoned(CurlPieceTransfer&) {
+    const auto self = shared_from_this();
+    fail(DownloadError::cancelled("The download was cancelled: the HTTP client closed"));
+}
+
+void CurlDownloadTask::settle() {
+    if (completed_.load() || connectionCount() > 0) {
+        return;
+    }
+    const auto expected = partial_.expectedSize();
+    // Of a file of no size it said, only the one connection's end tells.
+    if (expected ? partial_.bytesOnDisk() >= *expected : !lastFailure_) {
+        completeFile();
+        return;
+    }
+    fail(lastFailure_.value_or(curlDownloadError(
+        CURLE_PARTIAL_FILE, "The transfer ended after " + std::to_string(partial_.bytesOnDisk()) +
+                                " of " + std::to_string(expected.value_or(0)) + " bytes")));
+}
+
+void CurlDownloadTask::openWindow(Clock::time_point now) {
+    if (window_ || !piecesPossible() || ramp_->settled()) {
+        return;
+    }
+    const int target = ramp_->target();
+    if (connectionCount() == target && receivingCount() == target) {
+        window_ = Window{now, receivedByAll_, target};
+    }
+}
+
+void CurlDownloadTask::measure(CurlWorker& worker, Clock::time_point now) {
+    if (!window_ || now - window_->start < measuringWindow) {
+        return;
+    }
+    const Window window = *window_;
+    window_.reset();
+    if (receivingCount() != window.connections) {
+        return;
+    }
+    const double seconds = std::chrono::duration<double>(now - window.start).count();
+    const double rate = static_cast<double>(receivedByAll_ - window.receivedAtStart) / seconds;
+    const double before = ramp_->bestRate();
+    const int beforeCount = ramp_->bestCount();
+    const std::uint64_t reached = partial_.bytesKept() + receivedByAll_;
+    const std::uint64_t left = file_.total > reached ? file_.total - reached : 0;
+    auto step = ramp_->measured(window.connections, rate);
+    std::string line = "Download: " + connections(window.connections) + ", " + describeRate(rate);
+    if (beforeCount > 0) {
+        line += " (" + std::string(rate >= before ? "+" : "-") +
+                describeRate(std::abs(rate - before)) + " against " + connections(beforeCount) +
+                ")";
+    }
+    if (step == ConnectionRamp::Step::up &&
+        (left < leastWorthMoreConnections || static_cast<double>(left) < rate)) {
+        ramp_->hold();
+        step = ConnectionRamp::Step::hold;
+        line += "; too little left for more";
+    }
+    switch (step) {
+    case ConnectionRamp::Step::up:
+        log(line + "; trying " + connections(ramp_->target()));
+        addConnections(worker);
+        break;
+    case ConnectionRamp::Step::back:
+        log(line + "; back to " + connections(ramp_->target()));
+        dropConnections(worker);
+        break;
+    case ConnectionRamp::Step::hold:
+        log(line);
+        break;
+    }
+}
+
+void CurlDownloadTask::log(const std::string& line) const {
+    if (log_) {
+        log_(line);
+    }
+}
+
+// --- Timers -----------------------------------------------------------------
 
 void CurlDownloadTask::checkpoint() {
     // At the write that would take the disk past a megabyte from the last
@@ -409,29 +730,54 @@ std::optional<CurlTransfer::Clock::time_point> CurlDownloadTask::deadline() cons
     if (!running_) {
         return std::nullopt;
     }
-    std::optional<Clock::time_point> next;
+    std::optional<Clock::time_point> next = ownerDeadline();
     if (connected_) {
-        next = lastActivity_ + stallTimeout_;
+        next =
+            std::min(next.value_or(lastActivity_ + stallTimeout_), lastActivity_ + stallTimeout_);
     }
+    return next;
+}
+
+std::optional<CurlTransfer::Clock::time_point> CurlDownloadTask::ownerDeadline() const {
+    std::optional<Clock::time_point> next;
     if (progressPending_) {
-        next = std::min(next.value_or(nextProgress_), nextProgress_);
+        next = nextProgress_;
+    }
+    if (window_) {
+        const auto end = window_->start + measuringWindow;
+        next = std::min(next.value_or(end), end);
     }
     return next;
 }
 
 void CurlDownloadTask::tick(CurlWorker& worker, Clock::time_point now) {
+    const auto self = shared_from_this();
     if (!running_) {
         return;
     }
     if (connected_ && now - lastActivity_ >= stallTimeout_) {
         worker.remove(easy_.get());
-        fail(curlDownloadError(CURLE_OPERATION_TIMEDOUT,
-                               "No data arrived for " + describeDuration(stallTimeout_)));
+        running_ = false;
+        auto stalled = curlDownloadError(CURLE_OPERATION_TIMEDOUT,
+                                         "No data arrived for " + describeDuration(stallTimeout_));
+        if (auto failed = partial_.flush()) {
+            stalled = std::move(*failed);
+        }
+        firstConnectionEnded(std::move(stalled));
+        return;
+    }
+    ownerTick(worker, now);
+}
+
+void CurlDownloadTask::ownerTick(CurlWorker& worker, Clock::time_point now) {
+    if (completed_.load()) {
         return;
     }
     if (progressPending_ && now >= nextProgress_) {
         reportProgress(now);
     }
+    openWindow(now);
+    measure(worker, now);
 }
 
 void CurlDownloadTask::reportProgress(Clock::time_point now) {
@@ -443,9 +789,11 @@ void CurlDownloadTask::reportProgress(Clock::time_point now) {
     if (!expected || *expected == 0) {
         return;
     }
-    const double fraction = std::min(1.0, static_cast<double>(partial_.bytesKept() + received_) /
-                                              static_cast<double>(*expected));
-    if (fraction == lastFraction_) {
+    const double fraction =
+        std::min(1.0, static_cast<double>(partial_.bytesKept() + receivedByAll_) /
+                          static_cast<double>(*expected));
+    // Never back, whatever the connections do.
+    if (fraction <= lastFraction_) {
         return;
     }
     lastFraction_ = fraction;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,13 @@ public:
         long maximumRedirects = 8;
         // The process's own when not set.
         std::shared_ptr<ProxyChoice> proxies;
+        // How many connections one download may open to its server, once the
+        // server has shown that it serves pieces of the file; 1 keeps every
+        // download on one connection.
+        int maximumConnections = 8;
+        // Where the transfers say what they did (from the transfer thread);
+        // nowhere when not set.
+        std::function<void(const std::string&)> log;
     };
 
     explicit CurlHttpClient(Settings settings);

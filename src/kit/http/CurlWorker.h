@@ -50,7 +50,7 @@ private:
 
 // The one thread of a CurlHttpClient and the multi handle it drives. Other
 // threads only post work to it; curl is touched on the worker thread alone.
-class CurlWorker {
+class CurlWorker : public std::enable_shared_from_this<CurlWorker> {
 public:
     explicit CurlWorker(CurlHttpClient::Settings settings);
     ~CurlWorker();

@@ -11,104 +11,63 @@
 
 namespace kit {
 
-// The partial file, written through a large buffer. Counts what has actually
-// reached the disk, which is what a later attempt may continue from.
-class PartialDownload::Writer {
-public:
-    // Opens path keeping its first keep bytes and dropping the rest. A download
-    // from the first byte gets a new file, not an emptied one: ext4 writes a file
-    // that was cut to nothing out to the disk in full as it is closed (its guard
-    // for programs that rewrite a file in place), which held up the end of every
-    // download by some tens of milliseconds.
-    static std::expected<std::unique_ptr<Writer>, std::string>
-    open(const std::filesystem::path& path, std::uint64_t keep) {
-        if (keep == 0 && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            return std::unexpected("Could not remove " + path.string() + ": " +
-                                   std::strerror(errno));
+PartialDownload::PieceWriter::PieceWriter(PartialDownload& partial, std::uint64_t offset)
+    : partial_(partial), start_(offset), offset_(offset) {
+    buffer_.reserve(writeBufferSize);
+}
+
+PartialDownload::PieceWriter::~PieceWriter() {
+    flush();
+}
+
+std::optional<DownloadError> PartialDownload::PieceWriter::append(const char* data,
+                                                                  std::size_t size) {
+    if (buffer_.size() + size > writeBufferSize) {
+        if (auto failed = flush()) {
+            return failed;
         }
-        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (descriptor < 0) {
-            return std::unexpected("Could not open " + path.string() + ": " + std::strerror(errno));
-        }
-        if ((keep > 0 && ftruncate(descriptor, static_cast<off_t>(keep)) != 0) ||
-            lseek(descriptor, static_cast<off_t>(keep), SEEK_SET) < 0) {
-            const std::string message =
-                "Could not prepare " + path.string() + ": " + std::strerror(errno);
-            ::close(descriptor);
-            return std::unexpected(message);
-        }
-        return std::unique_ptr<Writer>(new Writer(path, descriptor, keep));
     }
-
-    ~Writer() { close(); }
-
-    bool append(const char* data, std::size_t size) {
-        if (buffer_.size() + size > writeBufferSize && !flush()) {
-            return false;
-        }
-        if (size >= writeBufferSize) {
-            return write(data, size);
-        }
-        buffer_.insert(buffer_.end(), data, data + size);
-        return true;
+    if (size >= writeBufferSize) {
+        return write(data, size);
     }
+    buffer_.insert(buffer_.end(), data, data + size);
+    return std::nullopt;
+}
 
-    // Writes what is buffered and closes the file; false when a write failed.
-    bool close() {
-        if (descriptor_ < 0) {
-            return error_.empty();
+std::optional<DownloadError> PartialDownload::PieceWriter::flush() {
+    if (buffer_.empty()) {
+        return failure_;
+    }
+    auto failed = write(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return failed;
+}
+
+std::optional<DownloadError> PartialDownload::PieceWriter::write(const char* data,
+                                                                 std::size_t size) {
+    if (failure_) {
+        return failure_;
+    }
+    const int descriptor = partial_.descriptor_.get();
+    while (size > 0) {
+        const ssize_t written = ::pwrite(descriptor, data, size, static_cast<off_t>(offset_));
+        if (written < 0 && errno == EINTR) {
+            continue;
         }
-        flush();
-        if (::close(descriptor_) != 0 && error_.empty()) {
-            errorNumber_ = errno;
-            error_ = "Could not write " + path_.string() + ": " + std::strerror(errno);
+        if (written <= 0) {
+            const int errorNumber = written < 0 ? errno : ENOSPC;
+            failure_ = partial_.writeFailure("Could not write " + partial_.file_.string() + ": " +
+                                                 std::strerror(errorNumber),
+                                             errorNumber);
+            return failure_;
         }
-        descriptor_ = -1;
-        return error_.empty();
+        partial_.done_.add({offset_, offset_ + static_cast<std::uint64_t>(written)});
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        offset_ += static_cast<std::uint64_t>(written);
     }
-
-    std::uint64_t bytesOnDisk() const { return bytesOnDisk_; }
-    const std::string& error() const { return error_; }
-    // The system's error number of the failed write, or 0.
-    int errorNumber() const { return errorNumber_; }
-
-private:
-    Writer(std::filesystem::path path, int descriptor, std::uint64_t bytesOnDisk)
-        : path_(std::move(path)), descriptor_(descriptor), bytesOnDisk_(bytesOnDisk) {
-        buffer_.reserve(writeBufferSize);
-    }
-
-    bool flush() {
-        const bool written = buffer_.empty() || write(buffer_.data(), buffer_.size());
-        buffer_.clear();
-        return written;
-    }
-
-    bool write(const char* data, std::size_t size) {
-        while (size > 0) {
-            const ssize_t written = ::write(descriptor_, data, size);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                errorNumber_ = written < 0 ? errno : ENOSPC;
-                error_ = "Could not write " + path_.string() + ": " + std::strerror(errorNumber_);
-                return false;
-            }
-            data += written;
-            size -= static_cast<std::size_t>(written);
-            bytesOnDisk_ += static_cast<std::uint64_t>(written);
-        }
-        return true;
-    }
-
-    std::filesystem::path path_;
-    int descriptor_;
-    std::uint64_t bytesOnDisk_;
-    std::vector<char> buffer_;
-    std::string error_;
-    int errorNumber_ = 0;
-};
+    return std::nullopt;
+}
 
 std::filesystem::path PartialDownload::fileFor(const std::filesystem::path& destination) {
     auto partial = destination;
@@ -123,22 +82,24 @@ PartialDownload::PartialDownload(std::string url, std::filesystem::path destinat
 PartialDownload::~PartialDownload() = default;
 
 std::expected<void, DownloadError> PartialDownload::continueFrom(const ResumeRecord& record) {
+    const ByteRanges recorded = record.onDisk();
     std::error_code error;
     const auto size = std::filesystem::file_size(file_, error);
-    if (error || size < record.bytesOnDisk) {
+    if (error || size < recorded.end()) {
         std::filesystem::remove(file_, error);
         return std::unexpected(
             DownloadError::resumeRefused("The resume data cannot be used: the partial file " +
                                          file_.string() + " is missing or shorter than recorded"));
     }
     // Bytes past the recorded count were never vouched for.
-    std::filesystem::resize_file(file_, record.bytesOnDisk, error);
+    std::filesystem::resize_file(file_, recorded.end(), error);
     if (error) {
         return std::unexpected(
             DownloadError(DownloadError::Kind::file, error.value(),
                           "Could not shorten " + file_.string() + ": " + error.message()));
     }
-    kept_ = record.bytesOnDisk;
+    done_ = recorded;
+    kept_ = done_.count();
     etag_ = record.etag;
     lastModified_ = record.lastModified;
     validatorOrigin_ = record.validatorOrigin;
@@ -148,12 +109,14 @@ std::expected<void, DownloadError> PartialDownload::continueFrom(const ResumeRec
 }
 
 BytesOnDisk PartialDownload::onDisk() const {
-    return BytesOnDisk{kept_, etag_, lastModified_, recordedTotal_, validatorOrigin_ == origin_};
+    return BytesOnDisk{done_.runFrom(0), etag_, lastModified_, recordedTotal_,
+                       validatorOrigin_ == origin_};
 }
 
 std::expected<void, DownloadError> PartialDownload::open(const ResumeDecision& decision,
                                                          const ResponseHead& answer) {
     if (decision.action == ResumeDecision::Action::restart) {
+        done_ = ByteRanges();
         kept_ = 0;
         recordedTotal_.reset();
         etag_ = answer.etag;
@@ -165,12 +128,54 @@ std::expected<void, DownloadError> PartialDownload::open(const ResumeDecision& d
     // compare them on a later resume.
     joined_ = joined_ || decision.joinsServers;
     expectedSize_ = decision.expectedSize;
-    auto opened = Writer::open(file_, kept_);
-    if (!opened) {
-        return std::unexpected(DownloadError(DownloadError::Kind::file, 0, opened.error()));
+    const std::uint64_t from = done_.runFrom(0);
+    // A download from the first byte gets a new file, not an emptied one: ext4
+    // writes a file that was cut to nothing out to the disk in full as it is
+    // closed (its guard for programs that rewrite a file in place), which held
+    // up the end of every download by some tens of milliseconds.
+    if (from == 0 && done_.empty() && ::unlink(file_.c_str()) != 0 && errno != ENOENT) {
+        return std::unexpected(
+            DownloadError(DownloadError::Kind::file, errno,
+                          "Could not remove " + file_.string() + ": " + std::strerror(errno)));
     }
-    writer_ = std::move(*opened);
+    descriptor_ = FileDescriptor(::open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    if (!descriptor_) {
+        return std::unexpected(
+            DownloadError(DownloadError::Kind::file, errno,
+                          "Could not open " + file_.string() + ": " + std::strerror(errno)));
+    }
+    if (auto failed = reserveSpace()) {
+        descriptor_.close();
+        return std::unexpected(*failed);
+    }
+    writer_ = std::make_unique<PieceWriter>(*this, from);
     return {};
+}
+
+std::optional<DownloadError> PartialDownload::reserveSpace() {
+    if (!expectedSize_ || *expectedSize_ == 0) {
+        return std::nullopt;
+    }
+    // The file keeps its size (the bytes written so far, for a download that
+    // goes from the first byte to the last); the blocks for the rest are the
+    // file's from now on. A file system that cannot reserve just goes without.
+    while (::fallocate(descriptor_.get(), FALLOC_FL_KEEP_SIZE, 0,
+                       static_cast<off_t>(*expectedSize_)) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (PosixError::isDiskFullCode(errno)) {
+            return writeFailure("Could not reserve " + std::to_string(*expectedSize_) +
+                                    " bytes for " + file_.string() + ": " + std::strerror(errno),
+                                errno);
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<PartialDownload::PieceWriter> PartialDownload::writerAt(std::uint64_t offset) {
+    return std::make_unique<PieceWriter>(*this, offset);
 }
 
 void PartialDownload::completeAsIs() {
@@ -178,21 +183,25 @@ void PartialDownload::completeAsIs() {
 }
 
 std::optional<DownloadError> PartialDownload::append(const char* data, std::size_t size) {
-    if (!writer_->append(data, size)) {
-        return writeFailure(writer_->error(), writer_->errorNumber());
-    }
-    return std::nullopt;
+    return writer_->append(data, size);
+}
+
+std::optional<DownloadError> PartialDownload::flush() {
+    return writer_ ? writer_->flush() : std::nullopt;
 }
 
 std::optional<DownloadError> PartialDownload::close() {
-    if (writer_ && !writer_->close()) {
-        return writeFailure(writer_->error(), writer_->errorNumber());
+    if (!descriptor_) {
+        return std::nullopt;
     }
-    return std::nullopt;
-}
-
-std::uint64_t PartialDownload::bytesOnDisk() const {
-    return writer_ ? writer_->bytesOnDisk() : kept_;
+    auto failed = writer_->flush();
+    writer_.reset();
+    const int closed = descriptor_.close();
+    if (closed != 0 && !failed) {
+        failed =
+            writeFailure("Could not write " + file_.string() + ": " + std::strerror(errno), errno);
+    }
+    return failed;
 }
 
 DownloadError PartialDownload::writeFailure(const std::string& message, int errorNumber) const {
@@ -221,6 +230,7 @@ std::optional<ResumeData> PartialDownload::resumeData() const {
     record.validatorOrigin = validatorOrigin_;
     record.joined = joined_;
     record.bytesOnDisk = onDisk;
+    record.finished = done_;
     record.totalSize = expectedSize_ ? expectedSize_ : recordedTotal_;
     record.partialFile = file_;
     return record.encoded();
