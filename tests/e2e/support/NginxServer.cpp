@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fstream>
 #include <netinet/in.h>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -70,7 +71,8 @@ bool NginxServer::tryStart(const TestAuthority::Issued& certificate) {
            << "events { worker_connections 256; }\n"
            << "http {\n"
            << "  types { } default_type application/octet-stream;\n"
-           << "  log_format tavo '$request_uri $status $body_bytes_sent \"$http_range\"';\n"
+           << "  log_format tavo '$request_uri $status $body_bytes_sent $connection "
+              "\"$http_range\"';\n"
            << "  access_log " << in("access.log") << " tavo;\n"
            << "  client_body_temp_path " << in("temp/body") << ";\n"
            << "  proxy_temp_path " << in("temp/proxy") << ";\n"
@@ -78,6 +80,7 @@ bool NginxServer::tryStart(const TestAuthority::Issued& certificate) {
            << "  uwsgi_temp_path " << in("temp/uwsgi") << ";\n"
            << "  scgi_temp_path " << in("temp/scgi") << ";\n"
            << "  sendfile on;\n"
+           << "  limit_conn_zone $binary_remote_addr zone=tavo_clients:1m;\n"
            // Each port is a server of its own, with an ETag of its own for the
            // same file, as two real servers give: nginx's own ("mtime-size")
            // and the port. The Last-Modified stays the file's. The range
@@ -97,6 +100,13 @@ bool NginxServer::tryStart(const TestAuthority::Issued& certificate) {
            << "    add_header ETag \"\\\"$tavo_file_etag-$server_port\\\"\";\n";
     if (options_.bytesPerSecond > 0) {
         config << "    limit_rate " << options_.bytesPerSecond << ";\n";
+    }
+    if (options_.connectionsPerClient > 0) {
+        config << "    limit_conn tavo_clients " << options_.connectionsPerClient << ";\n"
+               << "    limit_conn_status 503;\n";
+    }
+    if (options_.ignoreRanges) {
+        config << "    max_ranges 0;\n";
     }
     if (options_.answerStatus != 0) {
         config << "    location / { return " << options_.answerStatus << "; }\n";
@@ -140,7 +150,7 @@ std::vector<NginxServer::Request> NginxServer::requests() const {
         std::istringstream fields(line);
         Request request;
         std::string range;
-        fields >> request.target >> request.status >> request.bodyBytes;
+        fields >> request.target >> request.status >> request.bodyBytes >> request.connection;
         std::getline(fields >> std::ws, range);
         // Quoted, and "-" when the header was absent.
         if (range.size() >= 2) {
@@ -150,6 +160,39 @@ std::vector<NginxServer::Request> NginxServer::requests() const {
         requests.push_back(request);
     }
     return requests;
+}
+
+std::size_t NginxServer::openConnections() const {
+    // The sockets nginx holds, but for those it listens on. A connection the
+    // client has reset has left the kernel's table of connections already, but
+    // nginx holds it (and has not logged its request) until it notices.
+    std::set<std::string> listening;
+    std::istringstream table(readFile("/proc/net/tcp"));
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        // "sl local_address rem_address st tx_queue:rx_queue tr:tm->when
+        // retrnsmt uid timeout inode ...", 0A: listening.
+        std::istringstream fields(line);
+        std::string word[10];
+        for (auto& w : word) {
+            fields >> w;
+        }
+        if (word[3] == "0A") {
+            listening.insert("socket:[" + word[9] + "]");
+        }
+    }
+    std::size_t open = 0;
+    std::error_code error;
+    const auto descriptors =
+        std::filesystem::path("/proc") / std::to_string(process_.processId()) / "fd";
+    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+        const auto target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with("socket:[") && !listening.contains(target)) {
+            ++open;
+        }
+    }
+    return open;
 }
 
 void NginxServer::stop() {

@@ -26,6 +26,13 @@ public:
         std::vector<std::uint16_t> ports;
         // When set, every request is answered with this status and no file.
         int answerStatus = 0;
+        // Requests in progress at once from one client address (all of
+        // loopback is one); those beyond are answered 503, as servers that
+        // limit a client's connections do. 0: no limit.
+        std::size_t connectionsPerClient = 0;
+        // Answers a request with a Range header with the whole file (200), as
+        // servers without range support do.
+        bool ignoreRanges = false;
     };
 
     // One served request, from the access log.
@@ -35,6 +42,9 @@ public:
         std::uint64_t bodyBytes = 0;
         // The Range header, empty when none was sent.
         std::string range;
+        // nginx's serial number of the connection that carried the request:
+        // requests with the same number came over one connection.
+        std::uint64_t connection = 0;
     };
 
     // Listens once the constructor returns. Throws when nginx cannot start.
@@ -47,8 +57,13 @@ public:
     std::uint16_t port() const { return port_; }
     // "https://127.0.0.1:<port>" followed by target; host may be "localhost".
     std::string url(std::string_view target, std::string_view host = "127.0.0.1") const;
-    // Every request that has been answered, in order.
+    // Every request that has been answered, in order. nginx logs a request
+    // when its answer ends, so one still being sent is not among them.
     std::vector<Request> requests() const;
+    // The client connections nginx holds open now: those being answered, idle
+    // ones kept for another request, and those the client has closed or reset
+    // but nginx has not noticed yet (whose requests are not logged yet).
+    std::size_t openConnections() const;
 
     void stop();
 

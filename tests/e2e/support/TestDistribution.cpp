@@ -19,7 +19,8 @@ TestDistribution::TestDistribution(fs::path folder, Options options)
     server_ = std::make_unique<NginxServer>(
         authority_, folder_ / "nginx",
         NginxServer::Options{folder_ / "www", options.bytesPerSecond, std::move(options.ports),
-                             options.answerStatus});
+                             options.answerStatus, options.connectionsPerClient,
+                             options.ignoreRanges});
 }
 
 fs::path TestDistribution::archive() const {

@@ -29,6 +29,11 @@ public:
         std::filesystem::path signingKey;
         // When set, the server answers every request with this status.
         int answerStatus = 0;
+        // Requests the server answers at once for one client; it answers
+        // those beyond with 503. 0: no limit.
+        std::size_t connectionsPerClient = 0;
+        // The server answers a range request with the whole file.
+        bool ignoreRanges = false;
     };
 
     // Everything lives under folder. Throws when a part cannot be set up.
