@@ -2,11 +2,19 @@
 // measured in the same run on the same machine:
 //
 //   throughput  the download phase of tavo-install against `curl -o` of the same
-//               URL on loopback nginx over HTTPS (goal: ratio at most 1.05)
+//               URL on loopback nginx over HTTPS (goal: ratio at most 1.05), and
+//               `aria2c -x8 -s8` (several connections) against the same curl
+//   segmented   nginx capping each connection at 2 MiB/s: tavo-install's download
+//               speed against `aria2c -x8 -s8` (goal: at least 0.9 times its
+//               speed) and against `curl -o` (goal: at least 6 times), with the
+//               connections that carried ranges. curl runs once (its pace is
+//               the cap's); aria2c is given -k1M so that it splits the archive
+//               eight ways, its strongest showing
 //   progress    progress reports reaching the main thread per second of download
 //               (goal: about 60 at most)
 //   memory      peak resident memory of tavo-install over the whole installation
-//               (goal: under 64 MiB)
+//               (goal: under 64 MiB), from loopback at full speed and from the
+//               capped server, where it runs eight connections
 //   unpacking   unpacking, checking and moving by tavo-install against a bare
 //               `7zz x` of the same archive (goal: ratio at most 1.2), with the
 //               share of it that the archive's listing (`7zz l -slt`, for the
@@ -16,9 +24,11 @@
 //               (goal: ratio at most 1.05)
 //   proxy       the download phase through tinyproxy on loopback against
 //               `curl -x` through the same proxy (goal: ratio at most 1.05)
-//   resume      after tavo-install is stopped at about half of the download, the
-//               bytes the server sends the next run against the bytes still
-//               missing (goal: at most 1 MiB more), stopped by Ctrl-C and by SIGKILL
+//   resume      after tavo-install is stopped, the bytes the server sends the
+//               next run against the bytes the resume record did not list
+//               (goal: at most 1 MiB more): stopped at about half of the
+//               download by Ctrl-C and by SIGKILL, and by SIGKILL while eight
+//               connections run on the capped server
 //
 //     bench_Install [archive MiB (256)] [rounds (3)]
 //
@@ -41,6 +51,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -75,16 +86,46 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The pace nginx allows each connection on the capped server.
+constexpr std::size_t capPerConnection = 2 << 20;
+
 struct Installation {
     double downloadSeconds = 0;
     double installSeconds = 0;
     double progressPerSecond = 0;
     double peakResidentBytes = 0;
+    // The connections on which the server answered a range.
+    std::size_t rangeConnections = 0;
 };
+
+// The bytes the server sent a run that continued a stopped one, and the bytes
+// the stopped run's record did not list.
+struct Refetch {
+    double sent = 0;
+    double missing = 0;
+};
+
+// The same archive on two servers: loopback at full speed, and one that caps
+// each connection, as many download servers do.
+enum class Server { plain, capped };
+
+// When a run is stopped: at about half of the download, or once eight
+// connections run and the record lists ranges of several.
+enum class StopAt { half, eightConnections };
+
+e2e::NginxServer::Options cappedServer(const fs::path& documentRoot) {
+    e2e::NginxServer::Options options;
+    options.documentRoot = documentRoot;
+    options.bytesPerSecond = capPerConnection;
+    return options;
+}
 
 class Bench {
 public:
-    Bench(const fs::path& root, std::size_t archiveMiB) : root_(root), distribution_(root / "d") {
+    Bench(const fs::path& root, std::size_t archiveMiB)
+        : root_(root), distribution_(root / "d"),
+          // The distribution's document root: both serve the same file.
+          capped_(distribution_.authority(), root / "capped", cappedServer(root / "d/www")) {
         std::printf("making a signed sample of %zu MiB and packing it with 7zz...\n", archiveMiB);
         e2e::SampleArchive::Options options;
         options.payloadBytes = archiveMiB << 20;
@@ -93,8 +134,8 @@ public:
         fs::remove_all(sample.folder());
         size_ = fs::file_size(distribution_.archive());
         // tavo-install trusts the system's authorities and the test's one; curl
-        // is given the same, so both load the same trust store per transfer.
-        std::ofstream bundle(curlAuthorities(), std::ios::binary);
+        // and aria2c are given the same, so all load the same trust store.
+        std::ofstream bundle(authorities(), std::ios::binary);
         for (const fs::path& part :
              {fs::path("/etc/ssl/certs/ca-certificates.crt"), distribution_.authority().caFile()}) {
             std::ifstream in(part, std::ios::binary);
@@ -105,12 +146,37 @@ public:
     std::uint64_t size() const { return size_; }
 
     // The download by curl, through the proxy when one is given.
-    double curlSeconds(const std::optional<std::string>& proxy = std::nullopt) {
+    double curlSeconds(Server server = Server::plain,
+                       const std::optional<std::string>& proxy = std::nullopt) {
         const auto out = root_ / "curl.out";
         settle();
-        const auto result = curl(out, proxy);
+        const auto result = curl(out, server, proxy);
         fs::remove(out);
         return std::stod(result.out);
+    }
+
+    // The download by aria2c over eight connections, into a folder of its own
+    // that is removed again.
+    double aria2cSeconds(Server server) {
+        const auto folder = root_ / "aria2c";
+        fs::create_directories(folder);
+        settle();
+        const auto start = Clock::now();
+        const auto result = e2e::runProgram(
+            "/usr/bin/aria2c",
+            {"-x8", "-s8", "-k1M", "--ca-certificate=" + authorities().string(),
+             "--dir=" + folder.string(), "--out=archive", "--file-allocation=falloc",
+             "--allow-overwrite=true", "--auto-file-renaming=false", "--no-conf=true",
+             "--console-log-level=warn", "--summary-interval=0", "--download-result=hide",
+             url(server)},
+            {}, transferTimeout(server));
+        const double seconds = secondsSince(start);
+        std::error_code error;
+        if (result.exitCode != 0 || fs::file_size(folder / "archive", error) != size_) {
+            fail("aria2c failed:\n" + result.transcript());
+        }
+        fs::remove_all(folder);
+        return seconds;
     }
 
     double extractorSeconds() {
@@ -139,7 +205,7 @@ public:
         const auto out = root_ / "curl.out";
         settle();
         const auto start = Clock::now();
-        curl(out, std::nullopt);
+        curl(out, Server::plain, std::nullopt);
         extract(out);
         const double seconds = secondsSince(start);
         fs::remove(out);
@@ -154,7 +220,7 @@ public:
         const auto marker = run.launchMarker();
         settle();
         const auto start = Clock::now();
-        run.start(arguments({}, Launch::yes));
+        run.start(arguments(Server::plain, {}, Launch::yes));
         for (;;) {
             std::error_code error;
             if (fs::file_size(marker, error) > 0 && !error) {
@@ -176,7 +242,8 @@ public:
 
     // A whole installation without launching; through the proxy when one is
     // given.
-    Installation install(const std::optional<std::string>& proxy = std::nullopt) {
+    Installation install(Server which = Server::plain,
+                         const std::optional<std::string>& proxy = std::nullopt) {
         const auto home = root_ / "home";
         const auto timings = root_ / "timings.json";
         TavoInstallRun run(home);
@@ -184,8 +251,9 @@ public:
         if (proxy) {
             more.insert(more.end(), {"--proxy", *proxy});
         }
+        const auto earlier = server(which).requests().size();
         settle();
-        const auto result = run.run(arguments(more));
+        const auto result = run.run(arguments(which, more), transferTimeout(which));
         if (result.exitCode != 0) {
             fail("tavo-install failed:\n" + result.transcript());
         }
@@ -197,51 +265,57 @@ public:
         installation.progressPerSecond =
             report["progressDeliveries"].get<double>() / installation.downloadSeconds;
         installation.peakResidentBytes = report["peakResidentBytes"].get<double>();
+        waitForLoggedRequests(which);
+        std::set<std::uint64_t> connections;
+        const auto requests = server(which).requests();
+        for (auto i = earlier; i < requests.size(); ++i) {
+            if (requests[i].status == 206) {
+                connections.insert(requests[i].connection);
+            }
+        }
+        installation.rangeConnections = connections.size();
         fs::remove_all(home);
         fs::remove_all(root_ / "Applications");
         return installation;
     }
 
-    // Stops a run once half the archive is on disk, then runs again to the end.
-    // Returns the bytes sent to the second run and the bytes that were missing.
-    std::pair<double, double> resume(int signal) {
+    // Stops a run with signal, then runs again to the end.
+    Refetch resume(Server which, int signal, StopAt at) {
         const auto home = root_ / "home";
         TavoInstallRun run(home);
         const auto partial = run.workingDirectory() / "tavo-mac-full.dmg.partial";
-        const auto earlier = distribution_.server().requests().size();
-        run.start(arguments());
+        const auto record = run.workingDirectory() / ".resumeData";
+        const auto start = Clock::now();
+        run.start(arguments(which));
         for (;;) {
-            std::error_code error;
-            const auto onDisk = fs::file_size(partial, error);
-            if (!error && onDisk >= size_ / 2) {
+            if (at == StopAt::half
+                    ? onDisk(record, partial) >= static_cast<double>(size_) / 2
+                    : server(which).openConnections() >= 8 && listedRanges(record) >= 2) {
                 break;
             }
             if (fs::exists(root_ / "Applications/Tavo.app")) {
                 fail("the download ended before it could be stopped; use a bigger archive");
             }
+            if (secondsSince(start) > 120) {
+                fail("never eight connections at once:\n" + run.finish().transcript() + run.log());
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         run.sendSignal(signal);
         run.finish();
-        std::error_code error;
-        const double kept = static_cast<double>(fs::file_size(partial, error));
-        const double missing = static_cast<double>(size_) - (error ? 0 : kept);
-        // nginx logs the stopped request once it notices the client is gone;
-        // its bytes belong to the first run, not the second.
-        for (int i = 0; i < 500 && distribution_.server().requests().size() == earlier; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        const auto before = distribution_.server().requests().size();
-        if (before != earlier + 1) {
-            fail("the stopped request is not in nginx's log");
-        }
+        const double missing = static_cast<double>(size_) - onDisk(record, partial);
+        // nginx logs each stopped request once it notices the client is gone;
+        // their bytes belong to the first run, not the second.
+        waitForLoggedRequests(which);
+        const auto before = server(which).requests().size();
 
-        const auto result = run.run(arguments());
+        const auto result = run.run(arguments(which), transferTimeout(which));
         if (result.exitCode != 0) {
             fail("tavo-install failed after being stopped:\n" + result.transcript());
         }
+        waitForLoggedRequests(which);
         double sent = 0;
-        const auto requests = distribution_.server().requests();
+        const auto requests = server(which).requests();
         for (auto i = before; i < requests.size(); ++i) {
             sent += static_cast<double>(requests[i].bodyBytes);
         }
@@ -253,19 +327,82 @@ public:
 private:
     enum class Launch { no, yes };
 
-    fs::path curlAuthorities() const { return root_ / "curl-authorities.pem"; }
+    fs::path authorities() const { return root_ / "authorities.pem"; }
+
+    e2e::NginxServer& server(Server which) {
+        return which == Server::plain ? distribution_.server() : capped_;
+    }
+
+    std::string url(Server which) const {
+        return which == Server::plain ? distribution_.url()
+                                      : capped_.url(TestDistribution::downloadPath);
+    }
+
+    // Long enough for one connection at the capped server's pace.
+    std::chrono::milliseconds transferTimeout(Server which) const {
+        const auto seconds = which == Server::plain ? 0 : 2 * size_ / capPerConnection;
+        return std::chrono::seconds(120 + seconds);
+    }
+
+    // Until nginx has let go of every connection, and so logged its request.
+    void waitForLoggedRequests(Server which) {
+        const auto start = Clock::now();
+        while (server(which).openConnections() > 0) {
+            if (secondsSince(start) > 30) {
+                fail("nginx still holds connections of a run that has ended");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    // The resume record's ranges, when it lists them.
+    static std::optional<nlohmann::json> finishedRanges(const fs::path& record) {
+        std::ifstream in(record);
+        const auto json = nlohmann::json::parse(in, nullptr, false);
+        if (json.is_discarded() || !json.is_object() || !json.contains("finished") ||
+            !json["finished"].is_array()) {
+            return std::nullopt;
+        }
+        return json["finished"];
+    }
+
+    static std::size_t listedRanges(const fs::path& record) {
+        const auto ranges = finishedRanges(record);
+        return ranges ? ranges->size() : 0;
+    }
+
+    // What a run has on disk as the next run finds it: the sum of the finished
+    // ranges of a record that lists them; else the partial file's size, as a
+    // download that writes from the first byte onwards leaves it, but nothing
+    // for a file of the archive's size with no record yet (preallocated, none
+    // of it known to be written).
+    double onDisk(const fs::path& record, const fs::path& partial) const {
+        if (const auto ranges = finishedRanges(record)) {
+            double listed = 0;
+            for (const auto& range : *ranges) {
+                listed += range[1].get<double>() - range[0].get<double>();
+            }
+            return listed;
+        }
+        std::error_code error;
+        const auto size = fs::file_size(partial, error);
+        if (error || (size == size_ && !fs::exists(record))) {
+            return 0;
+        }
+        return static_cast<double>(size);
+    }
 
     // Downloads the archive to out; curl's own figure of the transfer's time is
     // the result's output.
-    e2e::ProgramResult curl(const fs::path& out, const std::optional<std::string>& proxy) const {
-        std::vector<std::string> words{"-sS",          "--cacert",   curlAuthorities().string(),
-                                       "-o",           out.string(), "-w",
-                                       "%{time_total}"};
+    e2e::ProgramResult curl(const fs::path& out, Server which,
+                            const std::optional<std::string>& proxy) const {
+        std::vector<std::string> words{"-sS",        "--cacert", authorities().string(), "-o",
+                                       out.string(), "-w",       "%{time_total}"};
         if (proxy) {
             words.insert(words.end(), {"-x", *proxy});
         }
-        words.push_back(distribution_.url());
-        auto result = e2e::runProgram("/usr/bin/curl", words);
+        words.push_back(url(which));
+        auto result = e2e::runProgram("/usr/bin/curl", words, {}, transferTimeout(which));
         std::error_code error;
         if (result.exitCode != 0 || fs::file_size(out, error) != size_) {
             fail("curl failed:\n" + result.transcript());
@@ -286,9 +423,14 @@ private:
         fs::remove_all(folder);
     }
 
-    std::vector<std::string> arguments(std::vector<std::string> more = {},
+    std::vector<std::string> arguments(Server which, std::vector<std::string> more = {},
                                        Launch launch = Launch::no) const {
         auto list = distribution_.installArguments();
+        for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+            if (list[i] == "--download-url" || list[i] == "--alternative-url") {
+                list[i + 1] = url(which);
+            }
+        }
         list.insert(list.end(), {"--applications-dir", (root_ / "Applications").string()});
         if (launch == Launch::no) {
             list.push_back("--no-launch");
@@ -299,6 +441,7 @@ private:
 
     fs::path root_;
     TestDistribution distribution_;
+    e2e::NginxServer capped_;
     std::uint64_t size_ = 0;
 };
 
@@ -343,65 +486,100 @@ int main(int argc, char* argv[]) {
         Bench bench(root, archiveMiB);
         const e2e::ProxyServer proxyServer(root / "proxy", {});
         const std::string proxy = proxyServer.address();
-        std::vector<double> curl, download, unpack, extractor, listing, progress, peak;
+        std::vector<double> curl, aria2c, download, unpack, extractor, listing, progress, peak;
         std::vector<double> click, curlThenExtractor, curlProxy, downloadProxy;
-        // Each pair is taken in turns, so that neither side always meets the
-        // warmer caches or the same stretch of a busy machine.
-        const auto pair = [](int round, const std::function<void()>& first,
-                             const std::function<void()>& second) {
-            if (round % 2 == 0) {
-                first();
-                second();
-            } else {
-                second();
-                first();
+        std::vector<double> cappedDownload, cappedAria2c, cappedPeak, cappedConnections;
+        // The steps of a round are taken in turns, each round starting with
+        // another, so that none always meets the warmer caches or the same
+        // stretch of a busy machine.
+        const auto inTurns = [](int round, const std::vector<std::function<void()>>& steps) {
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                steps[(i + static_cast<std::size_t>(round)) % steps.size()]();
             }
         };
+        // One connection on the capped server goes at the cap: once is enough.
+        std::printf("curl on the server capping each connection at %.1f MiB/s...\n",
+                    capPerConnection / mebibyte);
+        const double cappedCurl = bench.curlSeconds(Server::capped);
         for (int round = 0; round < rounds; ++round) {
             Installation installation;
-            pair(
-                round, [&] { curl.push_back(bench.curlSeconds()); },
-                [&] { installation = bench.install(); });
-            pair(
-                round, [&] { extractor.push_back(bench.extractorSeconds()); },
-                [&] { listing.push_back(bench.listingSeconds()); });
-            pair(
-                round, [&] { curlProxy.push_back(bench.curlSeconds(proxy)); },
-                [&] { downloadProxy.push_back(bench.install(proxy).downloadSeconds); });
-            pair(
-                round, [&] { curlThenExtractor.push_back(bench.curlThenExtractorSeconds()); },
-                [&] { click.push_back(bench.clickToLaunchSeconds()); });
+            Installation capped;
+            inTurns(round, {[&] { curl.push_back(bench.curlSeconds()); },
+                            [&] { installation = bench.install(); },
+                            [&] {
+                                aria2c.push_back(bench.aria2cSeconds(Server::plain));
+                            }});
+            inTurns(round, {[&] { capped = bench.install(Server::capped); },
+                            [&] {
+                                cappedAria2c.push_back(bench.aria2cSeconds(Server::capped));
+                            }});
+            inTurns(round, {[&] { extractor.push_back(bench.extractorSeconds()); },
+                            [&] {
+                                listing.push_back(bench.listingSeconds());
+                            }});
+            inTurns(round, {[&] { curlProxy.push_back(bench.curlSeconds(Server::plain, proxy)); },
+                            [&] {
+                                downloadProxy.push_back(
+                                    bench.install(Server::plain, proxy).downloadSeconds);
+                            }});
+            inTurns(round, {[&] { curlThenExtractor.push_back(bench.curlThenExtractorSeconds()); },
+                            [&] {
+                                click.push_back(bench.clickToLaunchSeconds());
+                            }});
             download.push_back(installation.downloadSeconds);
             unpack.push_back(installation.installSeconds);
             progress.push_back(installation.progressPerSecond);
             peak.push_back(installation.peakResidentBytes);
-            std::printf("round %d: download %.3f s (curl %.3f s), through the proxy %.3f s (curl "
-                        "%.3f s), unpacking %.3f s (7zz x %.3f s, 7zz l %.3f s), click to launch "
-                        "%.3f s (curl, 7zz x %.3f s)\n",
-                        round + 1, download.back(), curl.back(), downloadProxy.back(),
-                        curlProxy.back(), unpack.back(), extractor.back(), listing.back(),
-                        click.back(), curlThenExtractor.back());
+            cappedDownload.push_back(capped.downloadSeconds);
+            cappedPeak.push_back(capped.peakResidentBytes);
+            cappedConnections.push_back(static_cast<double>(capped.rangeConnections));
+            std::printf("round %d: download %.3f s (curl %.3f s, aria2c %.3f s), capped %.3f s on "
+                        "%zu connections (aria2c %.3f s), through the proxy %.3f s (curl %.3f s), "
+                        "unpacking %.3f s (7zz x %.3f s, 7zz l %.3f s), click to launch %.3f s "
+                        "(curl, 7zz x %.3f s)\n",
+                        round + 1, download.back(), curl.back(), aria2c.back(),
+                        cappedDownload.back(), capped.rangeConnections, cappedAria2c.back(),
+                        downloadProxy.back(), curlProxy.back(), unpack.back(), extractor.back(),
+                        listing.back(), click.back(), curlThenExtractor.back());
         }
-        const auto [sentAfterInterrupt, missingAfterInterrupt] = bench.resume(SIGINT);
-        const auto [sentAfterKill, missingAfterKill] = bench.resume(SIGKILL);
-        const auto [sentAfterKillBusy, missingAfterKillBusy] = [&] {
+        const auto afterInterrupt = bench.resume(Server::plain, SIGINT, StopAt::half);
+        const auto afterKill = bench.resume(Server::plain, SIGKILL, StopAt::half);
+        const auto afterKillBusy = [&] {
             ProcessorLoad load;
-            return bench.resume(SIGKILL);
+            return bench.resume(Server::plain, SIGKILL, StopAt::half);
         }();
+        const auto afterKillOfEight =
+            bench.resume(Server::capped, SIGKILL, StopAt::eightConnections);
 
+        const double size = static_cast<double>(bench.size());
+        const auto speed = [size](double seconds) {
+            return size / seconds / mebibyte;
+        };
         std::printf("\ninstalling a %.1f MiB archive from loopback nginx, medians of %d rounds\n",
-                    static_cast<double>(bench.size()) / mebibyte, rounds);
+                    size / mebibyte, rounds);
         std::printf("throughput  tavo-install download %.3f s, curl -o %.3f s: ratio %.3f "
                     "(goal <= 1.05)\n",
                     median(download), median(curl), median(download) / median(curl));
+        std::printf("            aria2c -x8 -s8 %.3f s: ratio to curl -o %.3f\n", median(aria2c),
+                    median(aria2c) / median(curl));
         std::printf("            through tinyproxy: tavo-install download %.3f s, curl -x %.3f s: "
                     "ratio %.3f (goal <= 1.05)\n",
                     median(downloadProxy), median(curlProxy),
                     median(downloadProxy) / median(curlProxy));
+        std::printf("segmented   each connection capped at %.1f MiB/s: tavo-install %.2f MiB/s "
+                    "(ranges on %.0f connections), aria2c -x8 -s8 %.2f MiB/s, curl -o %.2f MiB/s\n",
+                    capPerConnection / mebibyte, speed(median(cappedDownload)),
+                    median(cappedConnections), speed(median(cappedAria2c)), speed(cappedCurl));
+        std::printf("            tavo-install %.2f times aria2c's speed (goal >= 0.9), %.2f times "
+                    "curl's (goal >= 6)\n",
+                    median(cappedAria2c) / median(cappedDownload),
+                    cappedCurl / median(cappedDownload));
         std::printf("progress    %.1f reports a second reach the main thread (goal <= about 60)\n",
                     median(progress));
-        std::printf("memory      tavo-install peak %.1f MiB (goal < 64 MiB)\n",
-                    *std::max_element(peak.begin(), peak.end()) / mebibyte);
+        std::printf("memory      tavo-install peak %.1f MiB (goal < 64 MiB); from the capped "
+                    "server, on eight connections, %.1f MiB\n",
+                    *std::max_element(peak.begin(), peak.end()) / mebibyte,
+                    *std::max_element(cappedPeak.begin(), cappedPeak.end()) / mebibyte);
         std::printf("unpacking   tavo-install unpack, check and move %.3f s, 7zz x %.3f s: ratio "
                     "%.3f (goal <= 1.2)\n",
                     median(unpack), median(extractor), median(unpack) / median(extractor));
@@ -412,18 +590,18 @@ int main(int argc, char* argv[]) {
                     "7zz x %.3f s: ratio %.3f (goal <= 1.05)\n",
                     median(click), median(curlThenExtractor),
                     median(click) / median(curlThenExtractor));
-        std::printf("resume      after Ctrl-C at half: %.1f MiB sent for %.1f MiB missing, "
-                    "%.2f MiB more (goal <= 1 MiB)\n",
-                    sentAfterInterrupt / mebibyte, missingAfterInterrupt / mebibyte,
-                    (sentAfterInterrupt - missingAfterInterrupt) / mebibyte);
-        std::printf("            after SIGKILL at half: %.1f MiB sent for %.1f MiB missing, "
-                    "%.2f MiB more (goal <= 1 MiB)\n",
-                    sentAfterKill / mebibyte, missingAfterKill / mebibyte,
-                    (sentAfterKill - missingAfterKill) / mebibyte);
-        std::printf("            after SIGKILL at half, every processor busy: %.1f MiB sent for "
-                    "%.1f MiB missing, %.2f MiB more (goal <= 1 MiB)\n",
-                    sentAfterKillBusy / mebibyte, missingAfterKillBusy / mebibyte,
-                    (sentAfterKillBusy - missingAfterKillBusy) / mebibyte);
+        const auto refetched = [](const char* when, const Refetch& figure) {
+            std::printf("%-12s%s: %.1f MiB sent for %.1f MiB missing, %.2f MiB more (goal <= "
+                        "1 MiB)\n",
+                        "", when, figure.sent / mebibyte, figure.missing / mebibyte,
+                        (figure.sent - figure.missing) / mebibyte);
+        };
+        std::printf("resume      the bytes the next run is sent against those the resume record "
+                    "did not list\n");
+        refetched("after Ctrl-C at half", afterInterrupt);
+        refetched("after SIGKILL at half", afterKill);
+        refetched("after SIGKILL at half, every processor busy", afterKillBusy);
+        refetched("after SIGKILL with eight connections running, capped", afterKillOfEight);
     }
     std::error_code error;
     fs::remove_all(home, error);
