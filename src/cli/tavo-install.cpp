@@ -15,8 +15,8 @@
 #include "kit/Dispatch.h"
 #include "kit/SignalWatcher.h"
 #include "kit/http/CurlHttpClient.h"
-#include "kit/http/PartialDownload.h"
 #include "kit/http/ProxyChoice.h"
+#include "kit/http/ResumeRecord.h"
 #include "support/BuildSettings.h"
 #include "support/Diagnostics.h"
 #include "support/Log.h"
@@ -60,6 +60,31 @@ std::optional<std::uint64_t> peakResidentBytes() {
         }
     }
     return std::nullopt;
+}
+
+// How much of the archive is on disk, for the speed: the engine's share of the
+// file's size once both are known (several connections write the partial file
+// at many places at once, so its length says little), else what the resume
+// record vouches for (a run that continues an earlier one starts there).
+std::optional<std::uint64_t> bytesOnDisk(engine::Installer& installer,
+                                         std::optional<std::uint64_t>& fileSize) {
+    const auto state = installer.state();
+    const double fraction = state ? state->progress() / 100 : 0;
+    if (fraction > 0 && fileSize) {
+        return static_cast<std::uint64_t>(fraction * static_cast<double>(*fileSize));
+    }
+    std::ifstream in(installer.locations().resumeDataURL, std::ios::binary);
+    const kit::ResumeData data{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    const auto record = kit::ResumeRecord::decoded(data);
+    if (!record) {
+        return std::nullopt;
+    }
+    fileSize = record->totalSize;
+    if (fraction > 0 && fileSize) {
+        return static_cast<std::uint64_t>(fraction * static_cast<double>(*fileSize));
+    }
+    return record->bytesOnDisk;
 }
 
 void writeTimings(const std::filesystem::path& file, const cli::InstallSession::Timings& timings,
@@ -193,13 +218,8 @@ int main(int argc, char* argv[]) {
     cli::ProgressDisplay display(
         stdout, stderr,
         terminal ? cli::ProgressDisplay::Style::bar : cli::ProgressDisplay::Style::lines,
-        []() -> std::optional<std::uint64_t> {
-            // The engine tells the fraction done; the bytes, for the speed, are
-            // those of the partial file growing on disk.
-            std::error_code error;
-            const auto size = std::filesystem::file_size(
-                kit::PartialDownload::fileFor((*installer)->locations().archiveURL), error);
-            return error ? std::nullopt : std::optional<std::uint64_t>(size);
+        [fileSize = std::optional<std::uint64_t>()]() mutable -> std::optional<std::uint64_t> {
+            return bytesOnDisk(**installer, fileSize);
         });
     cli::InstallSession installation(
         **installer, display, options->launch,

@@ -504,7 +504,7 @@ TEST_F(KeptBytesTest, aPartOfAnotherVersionIsNeverAppended) {
     }
 }
 
-TEST_F(KeptBytesTest, aDiskThatFillsWhileDownloadingKeepsWhatItHasForTheNextRun) {
+TEST_F(KeptBytesTest, aDiskWithoutRoomForTheArchiveSaysSoBeforeItsBodyIsWritten) {
     const std::uint64_t archiveSize = archives.first.size();
     testing_support::SmallDisk disk(root / "home", archiveSize / 2);
     if (!disk.mounted()) {
@@ -517,29 +517,28 @@ TEST_F(KeptBytesTest, aDiskThatFillsWhileDownloadingKeepsWhatItHasForTheNextRun)
         return given;
     }();
 
-    std::uint64_t kept = 0;
     {
+        // The archive's room is reserved as its size is known: the disk is
+        // found full at the start, not when it has filled up.
         TavoInstallRun run(root / "home");
         const auto result = run.run(options);
         EXPECT_EQ(result.exitCode, 3) << result.transcript();
         EXPECT_NE(result.err.find("Not enough disk space"), std::string::npos) << result.err;
         EXPECT_EQ(count(result.out, "trying again"), 0u) << "a full disk was retried";
         EXPECT_EQ(distribution->server().requests().size(), 1u);
-        kept = fs::file_size(run.workingDirectory() / "tavo-mac-full.dmg.partial");
-        EXPECT_GT(kept, 0u);
-        EXPECT_TRUE(fs::exists(run.workingDirectory() / ".resumeData"));
+        EXPECT_FALSE(fs::exists(run.workingDirectory() / "tavo-mac-full.dmg.partial"));
+        EXPECT_FALSE(fs::exists(run.workingDirectory() / ".resumeData"));
     }
 
-    // With room made, the next run fetches only what is missing (and at most
-    // the last megabyte again, when the disk had no room left for the record).
+    // With room made, the next run fetches the archive in one go.
     ASSERT_TRUE(disk.resize(archiveSize * 6)) << std::strerror(errno);
     TavoInstallRun run(root / "home");
     const auto result = run.run(options);
     EXPECT_EQ(result.exitCode, 0) << result.transcript();
     const auto requests = distribution->server().requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].status, 206) << run.log();
-    EXPECT_LE(requests[1].bodyBytes, archiveSize - kept + (1 << 20));
+    EXPECT_EQ(requests[1].status, 200) << run.log();
+    EXPECT_EQ(requests[1].bodyBytes, archiveSize);
     EXPECT_EQ(readFile(root / "Applications/Tavo.app/Contents/Resources/version.txt"), "1.0\n");
 }
 

@@ -433,12 +433,16 @@ void CurlDownloadTask::completeFile() {
 }
 
 void CurlDownloadTask::stopTransfer() {
-    running_ = false;
+    // A connection that fails may end the download while the first one runs.
     if (const auto worker = worker_.lock()) {
+        if (running_) {
+            worker->remove(easy_.get());
+        }
         for (const auto& piece : pieces_) {
             piece->stop(*worker);
         }
     }
+    running_ = false;
     pieces_.clear();
     partial_.close();
     easy_.reset();
@@ -450,7 +454,7 @@ void CurlDownloadTask::fail(DownloadError error) {
     complete(DownloadOutcome{std::move(error), std::move(resumeData)});
 }
 
-void CurlDownloadTask::cancel(CurlWorker& worker,
+void CurlDownloadTask::cancel(CurlWorker&,
                               const std::function<void(std::optional<ResumeData>)>& handler) {
     const auto self = shared_from_this();
     if (!running_ && pieces_.empty()) {
@@ -458,9 +462,6 @@ void CurlDownloadTask::cancel(CurlWorker& worker,
             handler(std::nullopt);
         }
         return;
-    }
-    if (running_) {
-        worker.remove(easy_.get());
     }
     stopTransfer();
     auto resumeData = partial_.takeResumeData();
