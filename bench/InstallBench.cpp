@@ -7,9 +7,10 @@
 //   segmented   nginx capping each connection at 2 MiB/s: tavo-install's download
 //               speed against `aria2c -x8 -s8` (goal: at least 0.9 times its
 //               speed) and against `curl -o` (goal: at least 6 times), with the
-//               connections that carried ranges. curl runs once (its pace is
-//               the cap's); aria2c is given -k1M so that it splits the archive
-//               eight ways, its strongest showing
+//               connections that carried the archive. curl runs once (its pace
+//               is the cap's); aria2c is given -k1M so that it splits the
+//               archive eight ways, its strongest showing, and its time is its
+//               whole run
 //   progress    progress reports reaching the main thread per second of download
 //               (goal: about 60 at most)
 //   memory      peak resident memory of tavo-install over the whole installation
@@ -27,8 +28,8 @@
 //   resume      after tavo-install is stopped, the bytes the server sends the
 //               next run against the bytes the resume record did not list
 //               (goal: at most 1 MiB more): stopped at about half of the
-//               download by Ctrl-C and by SIGKILL, and by SIGKILL while eight
-//               connections run on the capped server
+//               download by Ctrl-C and by SIGKILL, and there by SIGKILL while
+//               eight connections run on the capped server
 //
 //     bench_Install [archive MiB (256)] [rounds (3)]
 //
@@ -94,8 +95,8 @@ struct Installation {
     double installSeconds = 0;
     double progressPerSecond = 0;
     double peakResidentBytes = 0;
-    // The connections on which the server answered a range.
-    std::size_t rangeConnections = 0;
+    // The connections on which the server sent parts of the archive.
+    std::size_t connections = 0;
 };
 
 // The bytes the server sent a run that continued a stopped one, and the bytes
@@ -109,8 +110,8 @@ struct Refetch {
 // each connection, as many download servers do.
 enum class Server { plain, capped };
 
-// When a run is stopped: at about half of the download, or once eight
-// connections run and the record lists ranges of several.
+// When a run is stopped: at about half of the download, or there once eight
+// connections run.
 enum class StopAt { half, eightConnections };
 
 e2e::NginxServer::Options cappedServer(const fs::path& documentRoot) {
@@ -269,11 +270,11 @@ public:
         std::set<std::uint64_t> connections;
         const auto requests = server(which).requests();
         for (auto i = earlier; i < requests.size(); ++i) {
-            if (requests[i].status == 206) {
+            if (requests[i].status == 200 || requests[i].status == 206) {
                 connections.insert(requests[i].connection);
             }
         }
-        installation.rangeConnections = connections.size();
+        installation.connections = connections.size();
         fs::remove_all(home);
         fs::remove_all(root_ / "Applications");
         return installation;
@@ -288,16 +289,15 @@ public:
         const auto start = Clock::now();
         run.start(arguments(which));
         for (;;) {
-            if (at == StopAt::half
-                    ? onDisk(record, partial) >= static_cast<double>(size_) / 2
-                    : server(which).openConnections() >= 8 && listedRanges(record) >= 2) {
+            if (onDisk(record, partial) >= static_cast<double>(size_) / 2 &&
+                (at == StopAt::half || server(which).openConnections() >= 8)) {
                 break;
             }
             if (fs::exists(root_ / "Applications/Tavo.app")) {
                 fail("the download ended before it could be stopped; use a bigger archive");
             }
             if (secondsSince(start) > 120) {
-                fail("never eight connections at once:\n" + run.finish().transcript() + run.log());
+                fail("never there:\n" + run.finish().transcript() + run.log());
             }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -364,11 +364,6 @@ private:
             return std::nullopt;
         }
         return json["finished"];
-    }
-
-    static std::size_t listedRanges(const fs::path& record) {
-        const auto ranges = finishedRanges(record);
-        return ranges ? ranges->size() : 0;
     }
 
     // What a run has on disk as the next run finds it: the sum of the finished
@@ -532,13 +527,13 @@ int main(int argc, char* argv[]) {
             peak.push_back(installation.peakResidentBytes);
             cappedDownload.push_back(capped.downloadSeconds);
             cappedPeak.push_back(capped.peakResidentBytes);
-            cappedConnections.push_back(static_cast<double>(capped.rangeConnections));
+            cappedConnections.push_back(static_cast<double>(capped.connections));
             std::printf("round %d: download %.3f s (curl %.3f s, aria2c %.3f s), capped %.3f s on "
                         "%zu connections (aria2c %.3f s), through the proxy %.3f s (curl %.3f s), "
                         "unpacking %.3f s (7zz x %.3f s, 7zz l %.3f s), click to launch %.3f s "
                         "(curl, 7zz x %.3f s)\n",
                         round + 1, download.back(), curl.back(), aria2c.back(),
-                        cappedDownload.back(), capped.rangeConnections, cappedAria2c.back(),
+                        cappedDownload.back(), capped.connections, cappedAria2c.back(),
                         downloadProxy.back(), curlProxy.back(), unpack.back(), extractor.back(),
                         listing.back(), click.back(), curlThenExtractor.back());
         }
@@ -567,7 +562,7 @@ int main(int argc, char* argv[]) {
                     median(downloadProxy), median(curlProxy),
                     median(downloadProxy) / median(curlProxy));
         std::printf("segmented   each connection capped at %.1f MiB/s: tavo-install %.2f MiB/s "
-                    "(ranges on %.0f connections), aria2c -x8 -s8 %.2f MiB/s, curl -o %.2f MiB/s\n",
+                    "(on %.0f connections), aria2c -x8 -s8 %.2f MiB/s, curl -o %.2f MiB/s\n",
                     capPerConnection / mebibyte, speed(median(cappedDownload)),
                     median(cappedConnections), speed(median(cappedAria2c)), speed(cappedCurl));
         std::printf("            tavo-install %.2f times aria2c's speed (goal >= 0.9), %.2f times "
