@@ -200,15 +200,18 @@ struct ServerCase {
     bool ignoreRanges;
     // Connections on which a range was answered, at least.
     std::size_t leastRangeConnections;
-    // Whether the server turned extra connections away with 503.
-    bool refused;
+    // Requests the server turned away with 503: some, but no more than this,
+    // when it is not 0. Once refused, the count of connections holds: a
+    // server that limits its clients is not asked again and again.
+    long mostRefused;
 };
 
 const ServerCase serverCases[] = {
     // One connection would take twelve seconds.
-    {"ACapOnEachConnectionIsMetWithSeveral", 24 * mebibyte, 0, false, 4, false},
-    {"AServerIgnoringRangesServesItOverOne", 8 * mebibyte, 0, true, 0, false},
-    {"ExtraConnectionsAnswered503LeaveItToTheOthers", 12 * mebibyte, 2, false, 1, true},
+    {"ACapOnEachConnectionIsMetWithSeveral", 24 * mebibyte, 0, false, 4, 0},
+    {"AServerIgnoringRangesServesItOverOne", 8 * mebibyte, 0, true, 0, 0},
+    // The step from two connections to four meets two refusals.
+    {"ExtraConnectionsAnswered503LeaveItToTheOthers", 12 * mebibyte, 2, false, 1, 2},
 };
 
 void PrintTo(const ServerCase& c, std::ostream* out) {
@@ -250,10 +253,15 @@ TEST_P(SegmentedServerTest, installsWhatTheServerAllowsWithoutFetchingTwice) {
         EXPECT_EQ(whole, 1) << "the archive did not come whole over one connection";
         EXPECT_TRUE(rangeConnections(requests).empty());
     }
-    EXPECT_EQ(refused > 0, c.refused) << refused << " requests answered 503";
+    if (c.mostRefused == 0) {
+        EXPECT_EQ(refused, 0) << serverLog();
+    } else {
+        EXPECT_GE(refused, 1) << "no extra connection was tried\n" << serverLog();
+        EXPECT_LE(refused, c.mostRefused) << serverLog();
+    }
     for (const auto& request : requests) {
         EXPECT_TRUE(request.status == 200 || request.status == 206 ||
-                    (c.refused && request.status == 503))
+                    (c.mostRefused > 0 && request.status == 503))
             << request.status << " to " << request.range;
     }
     expectEveryConnectionThroughTheProxy();
