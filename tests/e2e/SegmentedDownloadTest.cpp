@@ -48,6 +48,10 @@ std::string routeName(Route route) {
     return route == Route::direct ? "Direct" : "ThroughTinyproxy";
 }
 
+void PrintTo(Route route, std::ostream* out) {
+    *out << routeName(route);
+}
+
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
