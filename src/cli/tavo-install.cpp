@@ -171,6 +171,10 @@ int main(int argc, char* argv[]) {
     // thread and the unpacking may still hold them as the process ends.
     static const auto* client =
         new std::shared_ptr<kit::CurlHttpClient>(std::make_shared<kit::CurlHttpClient>(settings));
+    // The system's proxy resolver loads while the rest of the program starts,
+    // not when the download's first request waits for it.
+    (*client)->prepareRoute(
+        options->downloadURL.value_or(engine::InstallerLocations::standard().downloadURL));
     if (auto problem = (*client)->extraCaFileError()) {
         Log::error("Extra certificates not used:", *problem);
         std::fprintf(stderr, "tavo-install: %s\n", problem->c_str());

@@ -420,8 +420,9 @@ void CurlDownloadTask::completeFile() {
         return;
     }
     easy_.reset();
-    if (mostConnections_ > 1) {
-        log("Download: carried by " + connections(mostConnections_));
+    if (!carriers_.empty()) {
+        log("Download: carried by " + connections(1 + static_cast<int>(carriers_.size())) + ", " +
+            std::to_string(mostConnections_) + " at most at once");
     }
     if (lastFraction_ < 1.0) {
         lastFraction_ = 1.0;
@@ -561,6 +562,7 @@ void CurlDownloadTask::forget(CurlPieceTransfer& piece) {
 }
 
 void CurlDownloadTask::pieceAccepted(CurlPieceTransfer& piece) {
+    carriers_.insert(piece.number());
     if (!piecesServed_) {
         piecesServed_ = true;
         log("Download: the server serves pieces of the file (connection " +
@@ -638,6 +640,19 @@ void CurlDownloadTask::settle() {
         return;
     }
     const auto expected = partial_.expectedSize();
+    // The last connection was turned away or failed while the others had
+    // nothing left to take: one more takes what is missing, as long as bytes
+    // came since the last such try.
+    const bool missing = expected && partial_.bytesOnDisk() < *expected;
+    if (missing && piecesServed_ && receivedByAll_ > receivedAtLastRetry_) {
+        receivedAtLastRetry_ = receivedByAll_;
+        if (const auto worker = worker_.lock()) {
+            addConnections(*worker);
+        }
+        if (connectionCount() > 0) {
+            return;
+        }
+    }
     // Of a file of no size it said, only the one connection's end tells.
     if (expected ? partial_.bytesOnDisk() >= *expected : !lastFailure_) {
         completeFile();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,8 @@ private:
     std::vector<std::shared_ptr<CurlPieceTransfer>> pieces_;
     int nextConnection_ = 2;
     int mostConnections_ = 1;
+    // The further connections whose answer carried part of the file.
+    std::set<int> carriers_;
     // A further connection's answer has shown that the server serves pieces.
     bool piecesServed_ = false;
     // An answer has shown that it does not: no more connections.
@@ -179,6 +182,8 @@ private:
     std::optional<ConnectionRamp> ramp_;
     std::optional<Window> window_;
     std::optional<DownloadError> lastFailure_;
+    // What had arrived when a connection last came in place of the last one.
+    std::uint64_t receivedAtLastRetry_ = 0;
     std::function<void(const std::string&)> log_;
     double lastFraction_ = -1;
     Clock::time_point nextProgress_;

@@ -41,6 +41,10 @@ void CurlHttpClient::send(HttpRequest request, std::function<void(HttpResult)> c
     }
 }
 
+void CurlHttpClient::prepareRoute(const std::string& url) {
+    worker_->post([url](CurlWorker& worker) { worker.prepareRoute(url); });
+}
+
 std::shared_ptr<DownloadTask> CurlHttpClient::download(const std::string& url,
                                                        const std::filesystem::path& destination) {
     CurlDownloadTask::Plan plan;

@@ -73,6 +73,11 @@ public:
     std::shared_ptr<DownloadTask> resume(const ResumeData& resumeData, const std::string& url,
                                          const std::filesystem::path& destination) override;
 
+    // Asks now which way requests to url take (loading the system's proxy
+    // resolver, perhaps running its PAC file), so that the first request
+    // finds the answer ready instead of waiting for it.
+    void prepareRoute(const std::string& url);
+
 private:
     std::shared_ptr<CurlWorker> worker_;
     std::thread thread_;

@@ -78,6 +78,8 @@ public:
     std::optional<ProxyFailure> proxyRefusal(const std::string& url) const {
         return routes_.refusal(url);
     }
+    // Worker thread: finds url's route ahead of its first request.
+    void prepareRoute(const std::string& url) { routes_.prepare(url); }
     bool add(CURL* easy, std::shared_ptr<CurlTransfer> transfer);
     void remove(CURL* easy);
 

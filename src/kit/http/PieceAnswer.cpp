@@ -21,9 +21,9 @@ PieceAnswer judgePieceAnswer(const ByteRange& asked, const FileIdentity& file,
         return {Verdict::refused, "the server answered " + std::to_string(status)};
     }
     if (!sameValidators(file, answer)) {
-        return {Verdict::fileChanged, "the server's file changed (its validator is now \"" +
-                                          (file.etag.empty() ? answer.lastModified : answer.etag) +
-                                          "\")"};
+        const std::string& now = file.etag.empty() ? answer.lastModified : answer.etag;
+        return {Verdict::fileChanged, "the server's file changed (its validator is now " +
+                                          (now.empty() ? std::string("none") : now) + ")"};
     }
     if (status == 200) {
         return {Verdict::ignoresRanges, "the server sent the whole file for a range"};
