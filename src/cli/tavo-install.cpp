@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +153,15 @@ int main(int argc, char* argv[]) {
     if (!chooseProxy(*options)) {
         return cli::exitUsage;
     }
+    // libcurl with its TLS library, and the system's proxy resolver with its
+    // modules, take some tens of milliseconds to load: they do so while the
+    // rest of the program starts, and the download's first request finds them
+    // ready.
+    const std::jthread loadingAhead(
+        [url = options->downloadURL.value_or(engine::InstallerLocations::standard().downloadURL)] {
+            kit::CurlHttpClient::prepare();
+            kit::ProxyChoice::shared()->routeFor(url);
+        });
 
     QCoreApplication application(argc, argv);
     Log::info(support::diagnosticsText());
@@ -171,10 +181,6 @@ int main(int argc, char* argv[]) {
     // thread and the unpacking may still hold them as the process ends.
     static const auto* client =
         new std::shared_ptr<kit::CurlHttpClient>(std::make_shared<kit::CurlHttpClient>(settings));
-    // The system's proxy resolver loads while the rest of the program starts,
-    // not when the download's first request waits for it.
-    (*client)->prepareRoute(
-        options->downloadURL.value_or(engine::InstallerLocations::standard().downloadURL));
     if (auto problem = (*client)->extraCaFileError()) {
         Log::error("Extra certificates not used:", *problem);
         std::fprintf(stderr, "tavo-install: %s\n", problem->c_str());

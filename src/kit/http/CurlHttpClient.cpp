@@ -41,8 +41,8 @@ void CurlHttpClient::send(HttpRequest request, std::function<void(HttpResult)> c
     }
 }
 
-void CurlHttpClient::prepareRoute(const std::string& url) {
-    worker_->post([url](CurlWorker& worker) { worker.prepareRoute(url); });
+void CurlHttpClient::prepare() {
+    initialiseCurl();
 }
 
 std::shared_ptr<DownloadTask> CurlHttpClient::download(const std::string& url,

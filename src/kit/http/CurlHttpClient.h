@@ -50,6 +50,9 @@ public:
     };
 
     explicit CurlHttpClient(Settings settings);
+    // Loads libcurl and its TLS library ahead of the first client, from any
+    // thread: a program can have it done while it starts.
+    static void prepare();
     // Cancels whatever still runs (downloads complete as cancelled, requests
     // with an error) and joins the worker thread.
     ~CurlHttpClient() override;
@@ -72,11 +75,6 @@ public:
                                            const std::filesystem::path& destination) override;
     std::shared_ptr<DownloadTask> resume(const ResumeData& resumeData, const std::string& url,
                                          const std::filesystem::path& destination) override;
-
-    // Asks now which way requests to url take (loading the system's proxy
-    // resolver, perhaps running its PAC file), so that the first request
-    // finds the answer ready instead of waiting for it.
-    void prepareRoute(const std::string& url);
 
 private:
     std::shared_ptr<CurlWorker> worker_;

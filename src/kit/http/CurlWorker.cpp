@@ -9,11 +9,6 @@ namespace kit {
 
 namespace {
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // curl is told not to touch signals (the process has other threads), and
 // OpenSSL writes to sockets with plain write(): a peer that closes early would
 // raise SIGPIPE and end the process. Blocked on this thread, it only makes the
@@ -30,7 +25,7 @@ void blockBrokenPipeSignal() {
 CurlWorker::CurlWorker(CurlHttpClient::Settings settings)
     : settings_(std::move(settings)), tls_(settings_.extraCaFile),
       routes_(settings_.proxies ? settings_.proxies : ProxyChoice::shared()) {
-    initialiseCurlOnce();
+    initialiseCurl();
     multi_ = curl_multi_init();
 }
 
@@ -244,6 +239,11 @@ void CurlWorker::remove(CURL* easy) {
     active_.erase(easy);
     routes_.forget(easy);
     tls_.forget(easy);
+}
+
+void initialiseCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 } // namespace kit

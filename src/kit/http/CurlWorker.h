@@ -21,6 +21,10 @@ namespace kit {
 
 class CurlWorker;
 
+// Loads libcurl and its TLS library and sets them up, once for the process;
+// any thread. A client does it as it is made, or finds it done.
+void initialiseCurl();
+
 // One transfer driven by the worker. Apart from construction, everything here
 // runs on the worker thread.
 class CurlTransfer : public std::enable_shared_from_this<CurlTransfer> {
@@ -78,8 +82,6 @@ public:
     std::optional<ProxyFailure> proxyRefusal(const std::string& url) const {
         return routes_.refusal(url);
     }
-    // Worker thread: finds url's route ahead of its first request.
-    void prepareRoute(const std::string& url) { routes_.prepare(url); }
     bool add(CURL* easy, std::shared_ptr<CurlTransfer> transfer);
     void remove(CURL* easy);
 

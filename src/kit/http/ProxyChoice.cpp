@@ -53,8 +53,17 @@ std::optional<ProxyCredentials> ProxyChoice::credentialsFor(const ProxyAddress& 
 }
 
 void ProxyChoice::setLog(std::function<void(const std::string&)> log) {
-    std::lock_guard lock(mutex_);
-    log_ = std::move(log);
+    std::vector<std::string> waiting;
+    {
+        std::lock_guard lock(mutex_);
+        log_ = log;
+        waiting.swap(unlogged_);
+    }
+    if (log) {
+        for (const auto& message : waiting) {
+            log(message);
+        }
+    }
 }
 
 void ProxyChoice::log(const std::string& message) const {
@@ -62,10 +71,13 @@ void ProxyChoice::log(const std::string& message) const {
     {
         std::lock_guard lock(mutex_);
         log = log_;
+        if (!log) {
+            // Said before the program had its log: kept for it.
+            unlogged_.push_back(message);
+            return;
+        }
     }
-    if (log) {
-        log(message);
-    }
+    log(message);
 }
 
 std::optional<ProxyRoute> ProxyChoice::routeFor(const std::string& url) {

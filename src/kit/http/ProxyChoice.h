@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -46,7 +47,8 @@ public:
     void remember(const std::string& endpoint, ProxyCredentials credentials);
     std::optional<ProxyCredentials> credentialsFor(const ProxyAddress& proxy) const;
 
-    // Where the choice tells what it does (the application's log).
+    // Where the choice tells what it does (the application's log); what it
+    // said before it had one comes first.
     void setLog(std::function<void(const std::string&)> log);
     void log(const std::string& message) const;
 
@@ -77,6 +79,8 @@ private:
     std::optional<std::optional<ProxyFailure>> directFailure_;
     std::map<std::string, std::string> carried_;
     std::function<void(const std::string&)> log_;
+    // What was said before there was a log.
+    mutable std::vector<std::string> unlogged_;
 };
 
 // The host part of a URL that routes are kept for: "https://host:443".

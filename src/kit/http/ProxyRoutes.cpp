@@ -107,10 +107,6 @@ std::string ProxyRoutes::currentProxy(CURL* easy) const {
     return found->second.ways[found->second.current]->displayName();
 }
 
-void ProxyRoutes::prepare(const std::string& url) {
-    choice_->routeFor(url);
-}
-
 std::optional<ProxyFailure> ProxyRoutes::finish(CURL* easy, CURLcode result) {
     const auto found = routes_.extract(easy);
     if (!found) {

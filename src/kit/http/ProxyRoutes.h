@@ -21,8 +21,6 @@ public:
     // Sets a handle's proxy options for its URL: the first way of its route.
     // Without a route, curl's own reading of the proxy variables holds.
     void route(CURL* easy, const std::string& url);
-    // Asks the choice for url's route now; a later route() finds it known.
-    void prepare(const std::string& url);
     // A transfer whose proxy could not be reached moves on to the next way of
     // its route: true when it did, and the handle is to be added again.
     bool moveOn(CURL* easy, CURLcode result);
