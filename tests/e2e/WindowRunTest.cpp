@@ -641,7 +641,8 @@ TEST_F(WindowRun, AScreenReaderReadsTheWindowPressesInstallAndHearsTheProgress) 
         GTEST_SKIP() << *missing;
     }
     // A few seconds of download: the value is read several times on its way.
-    serve(atRate(4 * 1024 * 1024), withPayload(12 * 1024 * 1024));
+    // The rate is each connection's, and the download opens up to eight.
+    serve(atRate(1024 * 1024), withPayload(24 * 1024 * 1024));
     offerAccessibility();
     (void)launch();
 
