@@ -7,6 +7,8 @@
 #include "e2e/support/TavoInstallRun.h"
 #include "e2e/support/TestDistribution.h"
 #include "engine/signature/CodeSignature.h"
+#include "support/FileFixtures.h"
+#include "support/Occurrences.h"
 #include "support/SmallDisk.h"
 #include "support/TestFolders.h"
 #include "support/TestHttpsServer.h"
@@ -21,22 +23,11 @@ namespace fs = std::filesystem;
 using e2e::SampleArchive;
 using e2e::TavoInstallRun;
 using e2e::TestDistribution;
+using testing_support::occurrences;
+using testing_support::readFile;
 using testing_support::TestHttpsServer;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t found = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++found;
-    }
-    return found;
-}
 
 // The archive the maker publishes, and a later one that replaces it.
 struct Archives {
@@ -260,7 +251,7 @@ TEST_P(DownloadFaultTest, endsWithTheRightStateAndNeverAnUnverifiedApp) {
                           trusting(c.trusted ? &primary : nullptr), distribution->url()));
 
     EXPECT_EQ(result.exitCode, c.installedVersion ? 0 : 1) << result.transcript();
-    EXPECT_EQ(count(result.out, "Failed to download Tavo; trying again in "),
+    EXPECT_EQ(occurrences(result.out, "Failed to download Tavo; trying again in "),
               static_cast<std::size_t>(c.failures))
         << result.out;
     EXPECT_NE(result.err.find(c.report), std::string::npos) << result.err;
@@ -397,7 +388,8 @@ TEST_F(KeptBytesTest, aDeadPrimaryHandsThePartialToTheAlternativeHost) {
     const auto result = run.finish();
 
     EXPECT_EQ(result.exitCode, 0) << result.transcript();
-    EXPECT_EQ(count(result.out, "Failed to download Tavo; trying again in "), 3u) << result.out;
+    EXPECT_EQ(occurrences(result.out, "Failed to download Tavo; trying again in "), 3u)
+        << result.out;
     const auto alternative = distribution->server().requests();
     ASSERT_EQ(alternative.size(), 1u);
     EXPECT_EQ(alternative[0].status, 206);
@@ -441,7 +433,8 @@ TEST_F(KeptBytesTest, anArchiveJoinedFromTwoServersThatDifferIsFetchedAgainWhole
     const auto result = run.finish();
 
     EXPECT_EQ(result.exitCode, 0) << result.transcript() << run.log();
-    EXPECT_EQ(count(result.out, "Failed to download Tavo; trying again in "), 3u) << result.out;
+    EXPECT_EQ(occurrences(result.out, "Failed to download Tavo; trying again in "), 3u)
+        << result.out;
     EXPECT_EQ(result.err.find("unarchive"), std::string::npos) << result.err;
     const auto alternative = distribution->server().requests();
     ASSERT_EQ(alternative.size(), 2u);
@@ -494,7 +487,8 @@ TEST_F(KeptBytesTest, aPartOfAnotherVersionIsNeverAppended) {
                                               trusting(&primary), distribution->url()));
 
         EXPECT_EQ(result.exitCode, 0) << result.transcript() << run.log();
-        EXPECT_EQ(count(result.out, "Failed to download Tavo; trying again in "), 1u) << result.out;
+        EXPECT_EQ(occurrences(result.out, "Failed to download Tavo; trying again in "), 1u)
+            << result.out;
         const auto requests = primary.requests();
         ASSERT_EQ(requests.size(), 3u);
         EXPECT_TRUE(requests[1].header("Range").has_value());
@@ -524,7 +518,7 @@ TEST_F(KeptBytesTest, aDiskWithoutRoomForTheArchiveSaysSoBeforeItsBodyIsWritten)
         const auto result = run.run(options);
         EXPECT_EQ(result.exitCode, 3) << result.transcript();
         EXPECT_NE(result.err.find("Not enough disk space"), std::string::npos) << result.err;
-        EXPECT_EQ(count(result.out, "trying again"), 0u) << "a full disk was retried";
+        EXPECT_EQ(occurrences(result.out, "trying again"), 0u) << "a full disk was retried";
         EXPECT_EQ(distribution->server().requests().size(), 1u);
         EXPECT_FALSE(fs::exists(run.workingDirectory() / "tavo-mac-full.dmg.partial"));
         EXPECT_FALSE(fs::exists(run.workingDirectory() / ".resumeData"));

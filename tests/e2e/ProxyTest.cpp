@@ -7,6 +7,7 @@
 #include "e2e/support/TavoInstallRun.h"
 #include "e2e/support/TestDistribution.h"
 #include "engine/signature/CodeSignature.h"
+#include "support/Occurrences.h"
 #include "support/TestFolders.h"
 
 #include <algorithm>
@@ -17,18 +18,11 @@ namespace fs = std::filesystem;
 using e2e::ProxyServer;
 using e2e::TavoInstallRun;
 using e2e::TestDistribution;
+using testing_support::occurrences;
 
 namespace {
 
 constexpr const char* password = "s3cret-Pa55";
-
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t found = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++found;
-    }
-    return found;
-}
 
 class ProxyTest : public testing::Test {
 protected:
@@ -101,14 +95,15 @@ TEST_F(ProxyTest, InstallsThroughTheProxyTheVariablesName) {
     // libproxy reads the first two; all_proxy is left to curl.
     for (const char* variable : {"https_proxy", "HTTPS_PROXY", "all_proxy"}) {
         fs::remove_all(root / "Applications");
-        const auto connections = count(proxy.log(), "CONNECT " + serverTarget());
+        const auto connections = occurrences(proxy.log(), "CONNECT " + serverTarget());
         const auto run = newRun();
         run->setVariable(variable, proxy.address());
         const auto result = run->run(arguments());
         ASSERT_EQ(result.exitCode, 0) << variable << "\n" << result.transcript() << run->log();
         EXPECT_TRUE(installed()) << variable;
-        EXPECT_GT(count(proxy.log(), "CONNECT " + serverTarget()), connections) << variable << "\n"
-                                                                                << proxy.log();
+        EXPECT_GT(occurrences(proxy.log(), "CONNECT " + serverTarget()), connections)
+            << variable << "\n"
+            << proxy.log();
     }
 }
 

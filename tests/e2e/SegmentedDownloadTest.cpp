@@ -12,6 +12,8 @@
 #include "e2e/support/TavoInstallRun.h"
 #include "e2e/support/TestDistribution.h"
 #include "engine/signature/CodeSignature.h"
+#include "support/FileFixtures.h"
+#include "support/Occurrences.h"
 #include "support/TestFolders.h"
 
 #include <csignal>
@@ -24,6 +26,8 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using testing_support::occurrences;
+using testing_support::readFile;
 using namespace std::chrono_literals;
 using e2e::NginxServer;
 using e2e::ProxyServer;
@@ -50,19 +54,6 @@ std::string routeName(Route route) {
 
 void PrintTo(Route route, std::ostream* out) {
     *out << routeName(route);
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t found = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++found;
-    }
-    return found;
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -185,7 +176,7 @@ protected:
             connections.insert(request.connection);
         }
         const auto tunnels =
-            count(proxy->log(), "CONNECT 127.0.0.1:" + std::to_string(server().port()) + " ");
+            occurrences(proxy->log(), "CONNECT 127.0.0.1:" + std::to_string(server().port()) + " ");
         EXPECT_GE(tunnels, connections.size()) << proxy->log();
     }
 
@@ -327,7 +318,7 @@ TEST_P(SegmentedDownloadTest, anArchiveReplacedWhileConnectionsRunIsFetchedAgain
     const auto result = run.finish();
 
     expectInstalled(result, run, "2.0");
-    EXPECT_EQ(count(result.out, "Failed to download Tavo; trying again in "), 1u)
+    EXPECT_EQ(occurrences(result.out, "Failed to download Tavo; trying again in "), 1u)
         << result.transcript() << run.log() << serverLog();
     expectEveryConnectionThroughTheProxy();
 }
