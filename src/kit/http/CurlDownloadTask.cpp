@@ -16,7 +16,6 @@ namespace {
 
 // Progress is coalesced to what a display can show, however fast the bytes come.
 constexpr auto progressInterval = std::chrono::microseconds(1'000'000 / 60);
-constexpr long receiveBufferSize = 256 * 1024;
 // Resume data is recorded about once a megabyte on disk: often enough that a
 // killed process loses little, seldom enough that the record, rewritten on disk
 // each time, is no burden.
@@ -168,7 +167,10 @@ void CurlDownloadTask::begin(CurlWorker& worker) {
 
     log_ = worker.settings().log;
     ramp_.emplace(worker.settings().maximumConnections);
-    easy_ = worker.makeEasy(plan_.url, errorBuffer_);
+    easy_ =
+        worker.makeDownloadEasy(plan_.url, errorBuffer_,
+                                {&CurlDownloadTask::requestReady, &CurlDownloadTask::receiveHeader,
+                                 &CurlDownloadTask::receiveBody, this});
     if (!easy_) {
         complete(DownloadOutcome{
             curlDownloadError(CURLE_OUT_OF_MEMORY, "Could not start a download"), std::nullopt});
@@ -184,14 +186,6 @@ void CurlDownloadTask::begin(CurlWorker& worker) {
         return;
     }
     CURL* easy = easy_.get();
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receiveBufferSize);
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlDownloadTask::requestReady);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlDownloadTask::receiveHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlDownloadTask::receiveBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     // The first missing byte: a later one may be missing too, which another
     // request fetches once this one reaches the bytes after it.
     if (const std::uint64_t kept = partial_.onDisk().count; kept > 0) {

@@ -15,24 +15,18 @@ bool CurlPieceTransfer::start(CurlWorker& worker, const std::string& url, const 
                               ByteRange piece,
                               std::unique_ptr<PartialDownload::PieceWriter> writer) {
     if (!easy_) {
-        easy_ = worker.makeEasy(url, errorBuffer_);
+        easy_ = worker.makeDownloadEasy(url, errorBuffer_,
+                                        {&CurlPieceTransfer::requestReady,
+                                         &CurlPieceTransfer::receiveHeader,
+                                         &CurlPieceTransfer::receiveBody, this});
         if (!easy_ || worker.proxyRefusal(url)) {
             return false;
         }
-        CURL* easy = easy_.get();
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
-        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlPieceTransfer::requestReady);
-        curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlPieceTransfer::receiveHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlPieceTransfer::receiveBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         // A server whose file changed answers with all of the new one, which
         // tells the download at once.
         requestHeaders_.reset(
             curl_slist_append(nullptr, ("If-Range: " + file.validator()).c_str()));
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders_.get());
+        curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, requestHeaders_.get());
     }
     worker_ = worker.weak_from_this();
     file_ = file;

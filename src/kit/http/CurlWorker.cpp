@@ -225,6 +225,26 @@ EasyHandle CurlWorker::makeEasy(const std::string& url, char* errorBuffer) {
     return easy;
 }
 
+EasyHandle CurlWorker::makeDownloadEasy(const std::string& url, char* errorBuffer,
+                                        const DownloadCallbacks& callbacks) {
+    // curl's receive buffer: large pieces of the body, fewer calls to write them.
+    constexpr long receiveBufferSize = 256 * 1024;
+    EasyHandle easy = makeEasy(url, errorBuffer);
+    if (!easy) {
+        return easy;
+    }
+    CURL* handle = easy.get();
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, receiveBufferSize);
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, callbacks.requestReady);
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, callbacks.data);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, callbacks.header);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, callbacks.data);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, callbacks.body);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, callbacks.data);
+    return easy;
+}
+
 bool CurlWorker::add(CURL* easy, std::shared_ptr<CurlTransfer> transfer) {
     if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
         return false;

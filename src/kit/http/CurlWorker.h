@@ -77,6 +77,17 @@ public:
     // Worker thread: an easy handle with the options every transfer shares.
     // errorBuffer must hold CURL_ERROR_SIZE bytes and live as long as the handle.
     EasyHandle makeEasy(const std::string& url, char* errorBuffer);
+    // What a download's transfer hands curl: the moment its request goes
+    // out, each line of an answer's head and each piece of its body.
+    struct DownloadCallbacks {
+        curl_prereq_callback requestReady;
+        curl_write_callback header;
+        curl_write_callback body;
+        void* data;
+    };
+    // Worker thread: as makeEasy, for a GET whose answer goes to callbacks.
+    EasyHandle makeDownloadEasy(const std::string& url, char* errorBuffer,
+                                const DownloadCallbacks& callbacks);
     // Why a transfer to url, whose handle makeEasy() gave, must not start: the
     // system's proxy settings could not be followed.
     std::optional<ProxyFailure> proxyRefusal(const std::string& url) const {

@@ -66,7 +66,7 @@ def _update_inhibited(mock):
 def Inhibit(self, what, who, why, mode, sender=None, connection=None):
     whats = what.split(':')
     if not what or any(w not in WHATS for w in whats):
-        raise _invalid('Invalid what specification ' + what)
+        raise _invalid('Invalid lock kinds: ' + what)
     if mode not in MODES:
         raise _invalid('Unknown inhibit mode')
     if mode == 'delay' and any(w not in ('sleep', 'shutdown') for w in whats):
