@@ -154,14 +154,15 @@ int main(int argc, char* argv[]) {
         return cli::exitUsage;
     }
     // libcurl with its TLS library, and the system's proxy resolver with its
-    // modules, take some tens of milliseconds to load: they do so while the
-    // rest of the program starts, and the download's first request finds them
-    // ready.
+    // modules, take some tens of milliseconds to load, and the system's
+    // certificate authorities as long to read: they do so while the rest of
+    // the program starts, and the download's first request finds them ready.
     const std::jthread loadingAhead(
         [url = options->downloadURL.value_or(engine::InstallerLocations::standard().downloadURL)] {
             kit::CurlHttpClient::prepare();
             kit::ProxyChoice::shared()->routeFor(url);
         });
+    const std::jthread readingCertificates([] { kit::CurlHttpClient::prepareTrust(); });
 
     QCoreApplication application(argc, argv);
     Log::info(support::diagnosticsText());

@@ -103,6 +103,21 @@ KIT_FORWARD(crypto, X509*, PEM_read_bio_X509,
 KIT_FORWARD(crypto, void, X509_free, (X509 * certificate), (certificate))
 KIT_FORWARD(crypto, int, X509_STORE_add_cert, (X509_STORE * store, X509* certificate),
             (store, certificate))
+KIT_FORWARD(crypto, X509_STORE*, X509_STORE_new, (), ())
+KIT_FORWARD(crypto, void, X509_STORE_free, (X509_STORE * store), (store))
+KIT_FORWARD(crypto, int, X509_STORE_up_ref, (X509_STORE * store), (store))
+KIT_FORWARD(crypto, int, X509_STORE_load_file, (X509_STORE * store, const char* file),
+            (store, file))
+KIT_FORWARD(crypto, int, X509_STORE_load_path, (X509_STORE * store, const char* path),
+            (store, path))
+KIT_FORWARD(crypto, int, X509_STORE_set_flags, (X509_STORE * store, unsigned long flags),
+            (store, flags))
+KIT_FORWARD(crypto, STACK_OF(X509) *, X509_STORE_get1_all_certs, (X509_STORE * store), (store))
+KIT_FORWARD(crypto, int, OPENSSL_sk_num, (const OPENSSL_STACK* stack), (stack))
+KIT_FORWARD(crypto, void*, OPENSSL_sk_value, (const OPENSSL_STACK* stack, int index),
+            (stack, index))
+KIT_FORWARD(crypto, void, OPENSSL_sk_pop_free, (OPENSSL_STACK * stack, void (*release)(void*)),
+            (stack, release))
 KIT_FORWARD(crypto, X509*, X509_STORE_CTX_get0_cert, (const X509_STORE_CTX* verification),
             (verification))
 KIT_FORWARD(crypto, void*, X509_STORE_CTX_get_ex_data,
@@ -114,6 +129,8 @@ KIT_FORWARD(crypto, int, X509_NAME_print_ex,
             (bio, name, indent, flags))
 
 KIT_FORWARD(ssl, X509_STORE*, SSL_CTX_get_cert_store, (const SSL_CTX* context), (context))
+KIT_FORWARD(ssl, void, SSL_CTX_set1_cert_store, (SSL_CTX * context, X509_STORE* store),
+            (context, store))
 KIT_FORWARD(ssl, int, SSL_CTX_set_ex_data, (SSL_CTX * context, int index, void* data),
             (context, index, data))
 KIT_FORWARD(ssl, void*, SSL_CTX_get_ex_data, (const SSL_CTX* context, int index), (context, index))

@@ -211,11 +211,16 @@ TEST(CurlDataTask, AnUntrustedCertificateIsNamedAndATrustedOneStillServes) {
         expectUntrustedCertificate(sendAndWait(client, request), "The server's certificate");
         EXPECT_TRUE(untrusted.requests().empty());
 
+        // An extra authority is trusted by its own client only, also after
+        // that client's connections have verified the server with it.
+        request.url = server.url("/");
+        const auto served = sendAndWait(client, request);
         if (trustsServer) {
-            request.url = server.url("/");
-            const auto served = sendAndWait(client, request);
             ASSERT_TRUE(served.has_value()) << served.error().message;
             EXPECT_EQ(served->body, "served");
+        } else {
+            ASSERT_FALSE(served.has_value());
+            EXPECT_EQ(served.error().code, CURLE_PEER_FAILED_VERIFICATION);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "kit/http/CurlWorker.h"
 #include "kit/http/PartialDownload.h"
 #include "kit/http/ResumeRecord.h"
+#include "kit/http/SystemCertificates.h"
 
 #include <pthread.h>
 
@@ -43,6 +44,10 @@ void CurlHttpClient::send(HttpRequest request, std::function<void(HttpResult)> c
 
 void CurlHttpClient::prepare() {
     initialiseCurl();
+}
+
+void CurlHttpClient::prepareTrust() {
+    SystemCertificates::shared();
 }
 
 std::shared_ptr<DownloadTask> CurlHttpClient::download(const std::string& url,

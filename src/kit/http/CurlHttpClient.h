@@ -53,6 +53,9 @@ public:
     // Loads libcurl and its TLS library ahead of the first client, from any
     // thread: a program can have it done while it starts.
     static void prepare();
+    // Reads the certificate authorities every connection trusts ahead of the
+    // first one, from any thread: a program can have it done while it starts.
+    static void prepareTrust();
     // Cancels whatever still runs (downloads complete as cancelled, requests
     // with an error) and joins the worker thread.
     ~CurlHttpClient() override;

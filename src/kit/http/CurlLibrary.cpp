@@ -21,6 +21,7 @@ const kit::LoadedLibrary& curl() {
 extern "C" {
 
 KIT_FORWARD(curl, CURLcode, curl_global_init, (long flags), (flags))
+KIT_FORWARD(curl, curl_version_info_data*, curl_version_info, (CURLversion version), (version))
 KIT_FORWARD(curl, CURL*, curl_easy_init, (), ())
 KIT_FORWARD(curl, void, curl_easy_cleanup, (CURL * easy), (easy))
 KIT_FORWARD(curl, CURLcode, curl_easy_perform, (CURL * easy), (easy))

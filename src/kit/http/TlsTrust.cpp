@@ -1,5 +1,7 @@
 #include "kit/http/TlsTrust.h"
 
+#include "kit/http/SystemCertificates.h"
+
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -65,9 +67,33 @@ TlsTrust::~TlsTrust() {
     for (X509* certificate : extraCertificates_) {
         X509_free(certificate);
     }
+    if (store_ != nullptr) {
+        X509_STORE_free(store_);
+    }
+}
+
+X509_STORE* TlsTrust::store() {
+    if (!storeMade_) {
+        storeMade_ = true;
+        if (extraCertificates_.empty()) {
+            store_ = SystemCertificates::shared();
+            if (store_ != nullptr) {
+                X509_STORE_up_ref(store_);
+            }
+        } else {
+            store_ = SystemCertificates::withExtra(extraCertificates_);
+        }
+    }
+    return store_;
 }
 
 void TlsTrust::prepare(CURL* easy) {
+    if (store() != nullptr) {
+        // The connection is verified against the store alone: libcurl reads
+        // no certificates of its own for it.
+        curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &TlsTrust::prepareContext);
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, this);
 }
@@ -84,15 +110,19 @@ std::optional<PresentedCertificate> TlsTrust::forget(CURL* easy) {
 CURLcode TlsTrust::prepareContext(CURL* easy, void* sslContext, void* trust) {
     auto* context = static_cast<SSL_CTX*>(sslContext);
     auto* self = static_cast<TlsTrust*>(trust);
-    // curl has loaded the system's store into the context by now; these are
-    // trusted in addition to it.
-    X509_STORE* store = SSL_CTX_get_cert_store(context);
-    for (X509* certificate : self->extraCertificates_) {
-        // A certificate already in the store (curl may share one store between
-        // connections) is not an error.
-        X509_STORE_add_cert(store, certificate);
+    if (self->store_ != nullptr) {
+        SSL_CTX_set1_cert_store(context, self->store_);
+    } else {
+        // curl loads the system's certificates into the context's store; the
+        // extra ones are trusted in addition to them.
+        X509_STORE* store = SSL_CTX_get_cert_store(context);
+        for (X509* certificate : self->extraCertificates_) {
+            // A certificate already in the store (curl may share one store
+            // between connections) is not an error.
+            X509_STORE_add_cert(store, certificate);
+        }
+        ERR_clear_error();
     }
-    ERR_clear_error();
     // The verification itself stays as curl set it: the callback only looks.
     SSL_CTX_set_ex_data(context, contextIndex(ContextSlot::trust), self);
     SSL_CTX_set_ex_data(context, contextIndex(ContextSlot::easy), easy);
