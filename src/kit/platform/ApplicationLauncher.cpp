@@ -1,10 +1,7 @@
 #include "kit/platform/ApplicationLauncher.h"
 
 #include "kit/Bundle.h"
-
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include "kit/platform/ChildProcess.h"
 
 namespace kit {
 
@@ -14,8 +11,8 @@ bool ApplicationLauncher::launch(const std::filesystem::path& bundle) {
         return false;
     }
     // Started directly, never through a shell, so no name in the bundle is ever
-    // read as a command. Qt reports a failed exec as a failed start.
-    return QProcess::startDetached(QString::fromStdString(executable->string()), QStringList());
+    // read as a command.
+    return ChildProcess::startDetached(*executable, {}).has_value();
 }
 
 } // namespace kit

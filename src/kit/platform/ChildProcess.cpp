@@ -39,6 +39,31 @@ public:
     posix_spawnattr_t attributes;
 };
 
+// Signals we ignore or block (a broken pipe, for one) would stay ignored in the
+// child across exec; it starts with the defaults instead.
+void startWithDefaultSignals(posix_spawnattr_t& attributes, short moreFlags = 0) {
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGMASK |
+                                                             POSIX_SPAWN_SETSIGDEF | moreFlags));
+}
+
+// The program's path and its arguments, as exec takes them; the texts must live
+// as long as the pointers are used.
+std::vector<char*> argumentVector(std::vector<std::string>& texts) {
+    std::vector<char*> argv;
+    argv.reserve(texts.size() + 1);
+    for (auto& text : texts) {
+        argv.push_back(text.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 void appendAvailable(int fd, std::string& output) {
     char buffer[16384];
     for (;;) {
@@ -144,26 +169,12 @@ std::expected<ChildProcessResult, PosixError> ChildProcess::run(const Options& o
     if (!options.workingDirectory.empty()) {
         posix_spawn_file_actions_addchdir_np(&setup.actions, options.workingDirectory.c_str());
     }
-    // Signals we ignore or block (a broken pipe, for one) would stay ignored in
-    // the child across exec; it starts with the defaults instead.
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&setup.attributes, &none);
-    posix_spawnattr_setsigdefault(&setup.attributes, &all);
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    startWithDefaultSignals(setup.attributes);
 
     const std::string program = options.program.string();
-    std::vector<std::string> texts;
-    texts.reserve(options.arguments.size() + 1);
-    texts.push_back(program);
+    std::vector<std::string> texts{program};
     texts.insert(texts.end(), options.arguments.begin(), options.arguments.end());
-    std::vector<char*> argv;
-    for (auto& text : texts) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argumentVector(texts);
 
     pid_t pid = 0;
     const int spawned =
@@ -229,6 +240,28 @@ std::expected<ChildProcessResult, PosixError> ChildProcess::run(const Options& o
         }
     }
     return ending(status, output, errors, false);
+}
+
+std::expected<void, PosixError>
+ChildProcess::startDetached(const std::filesystem::path& program,
+                            const std::vector<std::string>& arguments) {
+    SpawnSetup setup;
+    posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
+    startWithDefaultSignals(setup.attributes, POSIX_SPAWN_SETSID);
+    std::vector<std::string> texts{program.string()};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    const std::vector<char*> argv = argumentVector(texts);
+    pid_t pid = 0;
+    if (const int spawned = posix_spawn(&pid, texts.front().c_str(), &setup.actions,
+                                        &setup.attributes, argv.data(), environ);
+        spawned != 0) {
+        return std::unexpected(PosixError::fromErrno(spawned));
+    }
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return {};
 }
 
 } // namespace kit

@@ -45,6 +45,14 @@ public:
     // Fails only when the program could not be started (missing, not executable,
     // no such working directory); every way it can end after that is a result.
     static std::expected<ChildProcessResult, PosixError> run(const Options& options);
+
+    // Starts a program that runs on by itself and outlives ours: in a session
+    // of its own (a Ctrl-C meant for us never reaches it), with our standard
+    // streams and environment and no other file of ours. Fails only when it
+    // could not be started. Should it end while we still run, a thread of ours
+    // collects its exit status.
+    static std::expected<void, PosixError> startDetached(const std::filesystem::path& program,
+                                                         const std::vector<std::string>& arguments);
 };
 
 } // namespace kit
