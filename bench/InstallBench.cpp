@@ -22,7 +22,9 @@
 //               free-space check) takes on its own
 //   click       what a person waits for: from the start of tavo-install to the
 //               launched application, against `curl -o` followed by `7zz x`
-//               (goal: ratio at most 1.05)
+//               (goal: ratio at most 1.05); also the median of the rounds' own
+//               ratios, each of two runs next to each other, which a machine
+//               whose pace changes from minute to minute disturbs less
 //   proxy       the download phase through tinyproxy on loopback against
 //               `curl -x` through the same proxy (goal: ratio at most 1.05)
 //   resume      after tavo-install is stopped, the bytes the server sends the
@@ -31,7 +33,12 @@
 //               download by Ctrl-C and by SIGKILL, and there by SIGKILL while
 //               eight connections run on the capped server
 //
-//     bench_Install [archive MiB (256)] [rounds (3)]
+//     bench_Install [archive MiB (256)] [rounds (3)] [click]
+//
+// With "click", only the click figure is taken, for as many rounds as its
+// spread needs, each round split into its parts: for tavo-install its
+// download, its unpacking to the installed application, and the rest (the
+// program's start, the launch); for the peer curl's run and 7zz's.
 //
 // Figures are medians over the rounds. A figure never fails the program; it
 // exits non-zero only when a run does not install at all.
@@ -52,7 +59,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <poll.h>
 #include <set>
+#include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -87,8 +96,57 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The median of the ratios of values taken side by side.
+double medianRatio(const std::vector<double>& values, const std::vector<double>& peers) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < values.size() && i < peers.size(); ++i) {
+        ratios.push_back(values[i] / peers[i]);
+    }
+    return median(ratios);
+}
+
+// Tells when a file in a folder has been written and closed, without taking a
+// processor from the programs being timed as polling would.
+class FileWrites {
+public:
+    explicit FileWrites(const fs::path& folder) : fd_(inotify_init1(IN_CLOEXEC)) {
+        if (fd_ < 0 || inotify_add_watch(fd_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+            fail("cannot watch " + folder.string());
+        }
+    }
+    ~FileWrites() { ::close(fd_); }
+    FileWrites(const FileWrites&) = delete;
+    FileWrites& operator=(const FileWrites&) = delete;
+
+    // Until a file in the folder is written, or the time is up.
+    void wait(std::chrono::milliseconds limit) const {
+        pollfd watch{fd_, POLLIN, 0};
+        if (poll(&watch, 1, static_cast<int>(limit.count())) > 0) {
+            char events[4096];
+            [[maybe_unused]] const auto read = ::read(fd_, events, sizeof events);
+        }
+    }
+
+private:
+    int fd_;
+};
+
 // The pace nginx allows each connection on the capped server.
 constexpr std::size_t capPerConnection = 2 << 20;
+
+// A run from the start of tavo-install to the launched application, with the
+// parts tavo-install timed itself.
+struct Click {
+    double seconds = 0;
+    double downloadSeconds = 0;
+    double installSeconds = 0;
+};
+
+// curl -o then 7zz x, with the part curl took.
+struct ByHand {
+    double seconds = 0;
+    double curlSeconds = 0;
+};
 
 struct Installation {
     double downloadSeconds = 0;
@@ -202,26 +260,30 @@ public:
 
     // What a person would do by hand: download the archive with curl, then
     // unpack it with 7zz.
-    double curlThenExtractorSeconds() {
+    ByHand curlThenExtractor() {
         const auto out = root_ / "curl.out";
         settle();
         const auto start = Clock::now();
         curl(out, Server::plain, std::nullopt);
+        ByHand run;
+        run.curlSeconds = secondsSince(start);
         extract(out);
-        const double seconds = secondsSince(start);
+        run.seconds = secondsSince(start);
         fs::remove(out);
-        return seconds;
+        return run;
     }
 
     // From the start of tavo-install to the installed application running: the
     // sample application's first act is to write its marker file.
-    double clickToLaunchSeconds() {
+    Click clickToLaunch() {
         const auto home = root_ / "home";
+        const auto timings = root_ / "timings.json";
         TavoInstallRun run(home);
         const auto marker = run.launchMarker();
+        const FileWrites written(marker.parent_path());
         settle();
         const auto start = Clock::now();
-        run.start(arguments(Server::plain, {}, Launch::yes));
+        run.start(arguments(Server::plain, {"--timings", timings.string()}, Launch::yes));
         for (;;) {
             std::error_code error;
             if (fs::file_size(marker, error) > 0 && !error) {
@@ -230,15 +292,20 @@ public:
             if (secondsSince(start) > 120) {
                 fail("Tavo was not launched:\n" + run.finish().transcript());
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            written.wait(std::chrono::milliseconds(100));
         }
-        const double seconds = secondsSince(start);
+        Click click;
+        click.seconds = secondsSince(start);
         if (const auto result = run.finish(); result.exitCode != 0) {
             fail("tavo-install failed:\n" + result.transcript());
         }
+        std::ifstream in(timings);
+        const auto report = nlohmann::json::parse(in);
+        click.downloadSeconds = report["downloadSeconds"].get<double>();
+        click.installSeconds = report["installSeconds"].get<double>();
         fs::remove_all(home);
         fs::remove_all(root_ / "Applications");
-        return seconds;
+        return click;
     }
 
     // A whole installation without launching; through the proxy when one is
@@ -471,11 +538,18 @@ int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const std::size_t archiveMiB = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 256;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    if (archiveMiB < 8 || rounds < 1) {
-        fail("usage: bench_Install [archive MiB, at least 8] [rounds]");
+    const bool clickOnly = argc > 3 && std::string(argv[3]) == "click";
+    if (archiveMiB < 8 || rounds < 1 || (argc > 3 && !clickOnly) || argc > 4) {
+        fail("usage: bench_Install [archive MiB, at least 8] [rounds] [click]");
     }
-    const auto home = testing_support::testHome();
-    int status = 0;
+    // The tests' home folder goes as main returns.
+    struct Removed {
+        fs::path folder;
+        ~Removed() {
+            std::error_code error;
+            fs::remove_all(folder, error);
+        }
+    } const home{testing_support::testHome()};
     {
         const auto root = testing_support::makeTemporaryFolder("bench");
         Bench bench(root, archiveMiB);
@@ -492,6 +566,42 @@ int main(int argc, char* argv[]) {
                 steps[(i + static_cast<std::size_t>(round)) % steps.size()]();
             }
         };
+        const auto clickRound = [&](int round) {
+            Click clicked;
+            ByHand byHand;
+            inTurns(round, {[&] { byHand = bench.curlThenExtractor(); },
+                            [&] {
+                                clicked = bench.clickToLaunch();
+                            }});
+            click.push_back(clicked.seconds);
+            curlThenExtractor.push_back(byHand.seconds);
+            return std::pair{clicked, byHand};
+        };
+        const auto printClick = [&] {
+            std::printf("click       tavo-install from its start to Tavo running %.3f s, curl -o "
+                        "then 7zz x %.3f s: ratio %.3f (goal <= 1.05); round by round, the median "
+                        "ratio %.3f\n",
+                        median(click), median(curlThenExtractor),
+                        median(click) / median(curlThenExtractor),
+                        medianRatio(click, curlThenExtractor));
+        };
+        if (clickOnly) {
+            for (int round = 0; round < rounds; ++round) {
+                const auto [clicked, byHand] = clickRound(round);
+                std::printf(
+                    "round %d: click %.3f s (download %.3f s, unpacking to installed "
+                    "%.3f s, the rest %.3f s), curl -o then 7zz x %.3f s (curl %.3f s, "
+                    "7zz x %.3f s)\n",
+                    round + 1, clicked.seconds, clicked.downloadSeconds, clicked.installSeconds,
+                    clicked.seconds - clicked.downloadSeconds - clicked.installSeconds,
+                    byHand.seconds, byHand.curlSeconds, byHand.seconds - byHand.curlSeconds);
+            }
+            std::printf("\ninstalling a %.1f MiB archive from loopback nginx, medians of %d "
+                        "rounds\n",
+                        static_cast<double>(bench.size()) / mebibyte, rounds);
+            printClick();
+            return 0;
+        }
         // One connection on the capped server goes at the cap: once is enough.
         std::printf("curl on the server capping each connection at %.1f MiB/s...\n",
                     capPerConnection / mebibyte);
@@ -517,10 +627,7 @@ int main(int argc, char* argv[]) {
                                 downloadProxy.push_back(
                                     bench.install(Server::plain, proxy).downloadSeconds);
                             }});
-            inTurns(round, {[&] { curlThenExtractor.push_back(bench.curlThenExtractorSeconds()); },
-                            [&] {
-                                click.push_back(bench.clickToLaunchSeconds());
-                            }});
+            clickRound(round);
             download.push_back(installation.downloadSeconds);
             unpack.push_back(installation.installSeconds);
             progress.push_back(installation.progressPerSecond);
@@ -581,10 +688,7 @@ int main(int argc, char* argv[]) {
         std::printf("            of which the listing for the free-space check, 7zz l -slt on its "
                     "own: %.3f s (%.2f of 7zz x)\n",
                     median(listing), median(listing) / median(extractor));
-        std::printf("click       tavo-install from its start to Tavo running %.3f s, curl -o then "
-                    "7zz x %.3f s: ratio %.3f (goal <= 1.05)\n",
-                    median(click), median(curlThenExtractor),
-                    median(click) / median(curlThenExtractor));
+        printClick();
         const auto refetched = [](const char* when, const Refetch& figure) {
             std::printf("%-12s%s: %.1f MiB sent for %.1f MiB missing, %.2f MiB more (goal <= "
                         "1 MiB)\n",
@@ -598,7 +702,5 @@ int main(int argc, char* argv[]) {
         refetched("after SIGKILL at half, every processor busy", afterKillBusy);
         refetched("after SIGKILL with eight connections running, capped", afterKillOfEight);
     }
-    std::error_code error;
-    fs::remove_all(home, error);
-    return status;
+    return 0;
 }
