@@ -67,24 +67,23 @@ TlsTrust::~TlsTrust() {
     for (X509* certificate : extraCertificates_) {
         X509_free(certificate);
     }
-    if (store_ != nullptr) {
-        X509_STORE_free(store_);
+    if (store_ && *store_ != nullptr) {
+        X509_STORE_free(*store_);
     }
 }
 
 X509_STORE* TlsTrust::store() {
-    if (!storeMade_) {
-        storeMade_ = true;
+    if (!store_) {
         if (extraCertificates_.empty()) {
             store_ = SystemCertificates::shared();
-            if (store_ != nullptr) {
-                X509_STORE_up_ref(store_);
+            if (*store_ != nullptr) {
+                X509_STORE_up_ref(*store_);
             }
         } else {
             store_ = SystemCertificates::withExtra(extraCertificates_);
         }
     }
-    return store_;
+    return *store_;
 }
 
 void TlsTrust::prepare(CURL* easy) {
@@ -110,8 +109,8 @@ std::optional<PresentedCertificate> TlsTrust::forget(CURL* easy) {
 CURLcode TlsTrust::prepareContext(CURL* easy, void* sslContext, void* trust) {
     auto* context = static_cast<SSL_CTX*>(sslContext);
     auto* self = static_cast<TlsTrust*>(trust);
-    if (self->store_ != nullptr) {
-        SSL_CTX_set1_cert_store(context, self->store_);
+    if (X509_STORE* trusted = self->store()) {
+        SSL_CTX_set1_cert_store(context, trusted);
     } else {
         // curl loads the system's certificates into the context's store; the
         // extra ones are trusted in addition to them.

@@ -51,8 +51,8 @@ private:
     x509_store_st* store();
 
     std::vector<x509_st*> extraCertificates_;
-    bool storeMade_ = false;
-    x509_store_st* store_ = nullptr;
+    // Unset until the first connection.
+    std::optional<x509_store_st*> store_;
     std::optional<std::string> extraCaFileError_;
     std::map<CURL*, std::optional<PresentedCertificate>> watched_;
 };
